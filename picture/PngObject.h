@@ -1,0 +1,32 @@
+#pragma once
+// The PNG reader: loads one picture file and draws it onto a 24-bit raster.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Bitmap24.h"
+
+struct TPngPicture;
+
+class TPngObject {
+ public:
+  TPngObject();
+  ~TPngObject();
+  TPngObject(const TPngObject&) = delete;
+  TPngObject& operator=(const TPngObject&) = delete;
+
+  // Reads the file up to and including its IEND chunk. Raises EFOpenError
+  // ("Cannot open file %s" with FileName) when it cannot be opened, and
+  // EPngError with the reader's message for a file it refuses.
+  void LoadFromFile(const std::string& FileName);
+
+  std::uint32_t Width() const;
+  std::uint32_t Height() const;
+
+  // Draws the picture with its top-left corner at (0, 0) at its own size,
+  // composing transparent pixels over the raster's earlier content.
+  void Draw(TBitmap24& Target) const;
+
+ private:
+  std::unique_ptr<TPngPicture> FPicture;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Every fixed message the system shows, in one table (Messages.cpp).
+#include <string>
+#include <string_view>
+
+enum class TMessage {
+  // Files and streams
+  CannotOpenFile,         // %s: the full path
+  CannotCreateFile,       // %s: the bare output name
+  StreamWriteError,
+  MemoryStreamExpand,
+  OutOfSystemResources,
+  // Arithmetic and decoding
+  InvalidFloatingPointOperation,
+  NoSoundTrack,
+  // The player
+  UnknownMciError,
+  NoMciDeviceOpen,
+  // The PNG reader
+  PngInvalidHeader,
+  PngUnexpectedEnd,
+  PngIhdrNotFirst,
+  PngCrcError,
+  PngIhdrCorrupted,
+  PngSizeExceeded,
+  PngUnknownCompression,
+  PngUnknownInterlace,
+  PngUnknownCritical,
+  PngInvalidPalette,
+  PngMissingImageParts,
+  PngInvalidCompressedData,  // followed by the zlib code's description
+  PngNoImageData,
+  PngDrawOutOfResources,
+  PngNoSuchPaletteEntry,
+  PngBadColourTypeDepth,
+  PngMissingPalette,
+  PngZeroSize,
+  PngStreamEndsEarly,
+  // Reading a WAV file
+  WaveNotRiff,
+  WaveNoFormat,
+  WaveNoData,
+};
+
+std::string_view MessageText(TMessage Which);
+
+// The message with its one %s replaced by Argument.
+std::string FormatMessage(TMessage Which, std::string_view Argument);
+
+// The description that follows the invalid-compressed-data message for a
+// zlib return code, such as "data error (-3)".
+std::string_view ZlibCodeDescription(int Code);
