@@ -1,0 +1,34 @@
+#pragma once
+// The main window: the open button, the player, the progress bar and the
+// open-file dialog. It only wires: the run's steps and the state they work
+// on live in app/Run, shared with the command line.
+#include <QWidget>
+
+#include "app/window/OpenDialog.h"
+
+class QPushButton;
+class TMediaPlayer;
+class TProgressBar;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* Parent = nullptr);
+
+  // The controls, public so that the window's tests can drive and inspect
+  // them. A test answers OpenDialog1 by accepting the modal QFileDialog
+  // (object name "OpenDialog1") that Button1Click shows.
+  TOpenDialog OpenDialog1;
+  TMediaPlayer* MediaPlayer1;
+  QPushButton* Button1;
+  TProgressBar* ProgressBar1;
+
+ public slots:
+  void FormCreate();
+  void Button1Click();
+
+ private:
+  // The steps of a run, as the window calls them.
+  void LoadPicture(const std::string& FileName);
+  void DecodeSpiral();
+};

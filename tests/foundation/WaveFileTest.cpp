@@ -1,0 +1,147 @@
+// The output file: its header bytes, its length and content, and what a
+// failed write leaves behind.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "sound/SoundFormat.h"
+#include "sound/WaveWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
+  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                              static_cast<std::streamsize>(Bytes.size()));
+}
+
+std::vector<std::uint8_t> Ramp(std::size_t Length) {
+  std::vector<std::uint8_t> Samples(Length);
+  for (std::size_t At = 0; At < Length; ++At) Samples[At] = static_cast<std::uint8_t>(At * 7 + 3);
+  return Samples;
+}
+
+class WaveFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("korvane-wave-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    fs::current_path(Folder);
+  }
+  void TearDown() override {
+    fs::current_path(fs::temp_directory_path());
+    ::umount(Folder.c_str());
+    fs::permissions(Folder, fs::perms::owner_all);
+    fs::remove_all(Folder);
+  }
+  // Everything in the folder but the named file: no temporary is left.
+  std::vector<std::string> Others(const std::string& Name) const {
+    std::vector<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(Folder))
+      if (Entry.path().filename() != Name) Names.push_back(Entry.path().filename().string());
+    return Names;
+  }
+
+  fs::path Folder;
+  const TWaveHeader Header = MakeWaveHeader(StandardSoundFormat());
+};
+
+}  // namespace
+
+TEST(WaveHeader, HasTheFortyFourBytesOfThe22050HzEightBitMonoFormat) {
+  const std::uint8_t Expected[44] = {
+      0x52, 0x49, 0x46, 0x46, 0xCC, 0xBA, 0x06, 0x00, 0x57, 0x41, 0x56, 0x45, 0x66, 0x6D, 0x74,
+      0x20, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x22, 0x56, 0x00, 0x00, 0x22, 0x56,
+      0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x64, 0x61, 0x74, 0x61, 0xA8, 0xBA, 0x06, 0x00};
+  const TWaveHeader Header = MakeWaveHeader(StandardSoundFormat());
+  EXPECT_EQ(0, std::memcmp(&Header, Expected, sizeof Expected));
+}
+
+TEST(WaveHeader, TakesTheDurationInWholeSecondsBeforeMultiplying) {
+  TSoundFormat Format = StandardSoundFormat();
+  Format.DurationMs = 1999;
+  EXPECT_EQ(MakeWaveHeader(Format).DataSize, 22050u);
+  Format = {2, 16, 8000, 3000};
+  const TWaveHeader Stereo = MakeWaveHeader(Format);
+  EXPECT_EQ(Stereo.BytesPerSec, 32000u);
+  EXPECT_EQ(Stereo.BlockAlign, 4);
+  EXPECT_EQ(Stereo.DataSize, 96000u);
+  EXPECT_EQ(Stereo.RiffSize, 96036u);
+}
+
+TEST_F(WaveFile, IsTheHeaderThenTheSamplesAndReplacesALongerFileWhole) {
+  WriteBytes("disc.wav", std::vector<std::uint8_t>(2'000'000, 0xAA));
+  const std::vector<std::uint8_t> Samples = Ramp(Header.DataSize);
+  SaveWaveFile(Header, Samples, "disc.wav");
+
+  const std::vector<std::uint8_t> File = ReadBytes("disc.wav");
+  ASSERT_EQ(File.size(), 441044u);
+  EXPECT_EQ(0, std::memcmp(File.data(), &Header, 44));
+  EXPECT_TRUE(std::equal(Samples.begin(), Samples.end(), File.begin() + 44));
+  EXPECT_TRUE(Others("disc.wav").empty());
+}
+
+TEST_F(WaveFile, KeepsTheOldFileWhenItCannotBeReplaced) {
+  struct TCase {
+    const char* Name;
+    void (*Arrange)(const fs::path& Folder);
+    std::string_view Message;
+  };
+  const TCase Cases[] = {
+      {"read-only file",
+       [](const fs::path& Dir) {
+         fs::permissions(Dir / "disc.wav", fs::perms::owner_read | fs::perms::group_read);
+       },
+       "Cannot create file disc.wav"},
+      {"unwritable folder",
+       [](const fs::path& Dir) {
+         fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       "Cannot create file disc.wav"},
+  };
+  const std::vector<std::uint8_t> Old(1000, 0x55);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    fs::permissions(Folder, fs::perms::owner_all);
+    fs::remove(Folder / "disc.wav");
+    WriteBytes(Folder / "disc.wav", Old);
+    Case.Arrange(Folder);
+    try {
+      SaveWaveFile(Header, Ramp(Header.DataSize), "disc.wav");
+      ADD_FAILURE() << "the write went through";
+    } catch (const EFCreateError& Error) {
+      EXPECT_EQ(Error.what(), Case.Message);
+    }
+    EXPECT_EQ(ReadBytes(Folder / "disc.wav"), Old);
+    EXPECT_TRUE(Others("disc.wav").empty());
+  }
+}
+
+TEST_F(WaveFile, ReportsAFullDiskAndKeepsTheOldFile) {
+  if (::mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  fs::current_path(Folder);  // the folder as it is now, with the small file system
+  const std::vector<std::uint8_t> Old(1000, 0x55);
+  WriteBytes(Folder / "disc.wav", Old);
+  try {
+    SaveWaveFile(Header, Ramp(Header.DataSize), "disc.wav");
+    ADD_FAILURE() << "the write went through";
+  } catch (const EWriteError& Error) {
+    EXPECT_STREQ(Error.what(), "Stream write error");
+  }
+  EXPECT_EQ(ReadBytes(Folder / "disc.wav"), Old);
+  EXPECT_TRUE(Others("disc.wav").empty());
+}
