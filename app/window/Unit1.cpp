@@ -26,7 +26,8 @@ QFont WindowFont(bool Bold) {
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent)
-    : QWidget(Parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       OpenDialog1(this),
       MediaPlayer1(new TMediaPlayer(this)),
