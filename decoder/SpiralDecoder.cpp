@@ -1,8 +1,45 @@
-// Placeholder until the decoder lands: leaves the samples as they are.
 #include "decoder/SpiralDecoder.h"
 
-TDecodeReport DecodeSamples(const TRasterView&, std::int32_t SampleRate, TProgress& Progress,
-                            std::span<std::uint8_t>, const TDecodeInspector&) {
-  Progress.SetMax(SampleRate / 2);
-  return {};
+#include <algorithm>
+
+#include "decoder/SampleExtraction.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+TDecodeReport ReportOf(const TCentre& Centre, const TTrackColumns& Tracks) {
+  TDecodeReport Report;
+  Report.Centre = Centre;
+  Report.TracksFound = Tracks.Count;
+  std::copy(Tracks.Columns.begin(), Tracks.Columns.end(), Report.TrackColumns.begin());
+  return Report;
+}
+
+}  // namespace
+
+TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
+                            TProgress& Progress, std::span<std::uint8_t> Samples,
+                            const TDecodeInspector& Inspect) {
+  const std::int32_t Height = UnwrappedHeightFor(SampleRate);
+  const TUnwrapped Unwrapped(Height);
+  const TSchedule Schedule = ScheduleFor(SampleRate);
+  Progress.SetMax(Height);
+  const TCentre Centre = FindDiscCentre(Source);
+
+  TColumnMeans ColumnMeans{};
+  for (std::int32_t Row = 0; Row < Height; ++Row) {
+    UnwrapRow(Source, Centre, Schedule, Row, Unwrapped.UnwrappedRows[Row], ColumnMeans);
+    Progress.StepIt();
+  }
+  RoundColumnMeans(ColumnMeans, Height);
+
+  const TTrackColumns Tracks = FindTracks(ColumnMeans);
+  // A picture without a single band holds no sound; writing 20 seconds of
+  // silence for it would report a failure as success.
+  if (Tracks.Count == 0) Fail(TMessage::NoSoundTrack);
+  ExtractSamples(Tracks, Unwrapped.View(), Samples);
+
+  const TDecodeReport Report = ReportOf(Centre, Tracks);
+  if (Inspect) Inspect(Report, Unwrapped.UnwrappedBitmap);
+  return Report;
 }

@@ -5,16 +5,10 @@
 #include <functional>
 #include <span>
 
+#include "decoder/DiscCentre.h"
+#include "decoder/TrackScan.h"
 #include "platform/Bitmap24.h"
-#include "platform/Extended.h"
 #include "platform/Progress.h"
-
-struct TCentre {
-  TExtended Row;
-  TExtended Column;
-};
-
-constexpr int TrackLimit = 40;
 
 struct TDecodeReport {
   TCentre Centre{};
@@ -30,7 +24,8 @@ using TDecodeInspector = std::function<void(const TDecodeReport&, const TBitmap2
 // Unwraps Source around its disc centre and fills Samples (its whole length)
 // with the decoded sound, driving Progress: maximum the unwrapped row count,
 // one step per unwrapped row. Raises EInvalidOp when the centre window holds
-// no dark pixel and ENoSoundTrack when no track is found.
+// no dark pixel and ENoSoundTrack when no track is found; Samples is then
+// left as it was. Samples holds TrackLimit turns of SampleRate div 2 rows.
 TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,
                             const TDecodeInspector& Inspect = {});

@@ -1,0 +1,78 @@
+#pragma once
+// The extended-precision geometry of the unwrapping: the steps down the
+// unwrapped raster, the polar conversion and the rounding of coordinates.
+// Every real here is x87 extended and every operation is written in the order
+// the output bytes depend on; nothing may be reassociated or fused.
+#include <cstdint>
+
+#include "platform/Extended.h"
+
+// The extended values nearest to pi and to 916/39 (a constant division is
+// rounded once, to nearest, in the extended format).
+constexpr TExtended Pi = 3.14159265358979323846264338327950288L;
+constexpr TExtended RadiusNumerator = 916.0L / 39.0L;
+
+constexpr TExtended StartBearing = 90;  // row 0 looks right of the centre
+constexpr std::int32_t UnwrappedWidth = 960;
+
+constexpr std::int32_t UnwrappedHeightFor(std::int32_t SampleRate) { return SampleRate / 2; }
+
+// Degrees per row and pixels per row, each one extended division.
+inline TExtended BearingStepFor(std::int32_t SampleRate) {
+  return 720.0L / static_cast<TExtended>(SampleRate);
+}
+inline TExtended RadiusStepFor(std::int32_t SampleRate) {
+  return RadiusNumerator / static_cast<TExtended>(SampleRate);
+}
+
+// x rounded toward zero to 64 bits, and what is left, with the sign of x.
+inline std::int64_t Trunc(TExtended X) { return static_cast<std::int64_t>(X); }
+inline TExtended Frac(TExtended X) { return X - static_cast<TExtended>(Trunc(X)); }
+
+// Half up at the first decimal for x >= 0; toward zero for x < 0, whose
+// fraction never reaches 5 tenths. The low 32 bits of the 64-bit result.
+inline std::int32_t RoundHalfUp(TExtended X) {
+  const std::int64_t Tenths = Trunc(Frac(X) * 10.0L);
+  const std::int64_t Whole = Tenths < 5 ? Trunc(X) : Trunc(X) + 1;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(Whole)));
+}
+
+// The bearing of unwrapped row Row, brought into 0 to 360: the product is
+// formed first, and a negative bearing is taken from 360 by its magnitude.
+inline TExtended RowBearing(std::int32_t Row, TExtended BearingStep) {
+  const TExtended Bearing = StartBearing - (static_cast<TExtended>(Row) * BearingStep);
+  return Bearing < 0 ? 360.0L - (-Bearing) : Bearing;
+}
+
+// The radius of column Column at unwrapped row Row, the product formed first.
+inline TExtended RowRadius(std::int32_t Column, std::int32_t Row, TExtended RadiusStep) {
+  return static_cast<TExtended>(Column) - (static_cast<TExtended>(Row) * RadiusStep);
+}
+
+struct TOffset {
+  TExtended Column;
+  TExtended Row;
+};
+
+// What a bearing contributes to every point on its ray: the second half turn
+// is reduced by 180 degrees before the sine and cosine are taken, and its
+// signs are turned instead. The same for every radius, so a row works it out
+// once.
+struct TBearingTerms {
+  TExtended Sin;
+  TExtended Cos;
+  bool SecondHalf;  // 180 <= bearing < 360
+};
+
+TBearingTerms BearingTermsFor(TExtended Bearing);
+
+inline TOffset OffsetAt(const TBearingTerms& Terms, TExtended Radius) {
+  if (!Terms.SecondHalf) return {Radius * Terms.Sin, Radius * (-Terms.Cos)};
+  return {Radius * (-Terms.Sin), Radius * Terms.Cos};
+}
+
+// (column offset, row offset) of the point at Radius along Bearing, for
+// 0 <= Bearing < 360.
+inline TOffset PolarToOffset(TExtended Bearing, TExtended Radius) {
+  return OffsetAt(BearingTermsFor(Bearing), Radius);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Unwrapping one turn around the disc centre into a grey raster of 960
+// columns, one row per sample of a turn, and the means of its columns.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "decoder/DiscCentre.h"
+#include "decoder/Geometry.h"
+#include "platform/Bitmap24.h"
+
+using TColumnMeans = std::array<std::int32_t, UnwrappedWidth>;
+
+// The unwrapped raster with its row table, owned by one decoder pass.
+struct TUnwrapped {
+  TBitmap24 UnwrappedBitmap;
+  std::vector<std::uint8_t*> UnwrappedRows;
+
+  // Raises EOutOfResources when the raster cannot be had.
+  explicit TUnwrapped(std::int32_t Height);
+  TRasterView View() const;
+};
+
+// The steps of the unwrapping schedule for one sample rate.
+struct TSchedule {
+  TExtended BearingStep;
+  TExtended RadiusStep;
+};
+
+TSchedule ScheduleFor(std::int32_t SampleRate);
+
+// Samples row Row around Centre into Target (960 grey pixels) and adds each
+// value to its column's sum. A point outside the source raster reads 0.
+void UnwrapRow(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+               std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums);
+
+// Turns each column sum into the rounded mean of its Height values.
+void RoundColumnMeans(TColumnMeans& ColumnMeans, std::int32_t Height);
