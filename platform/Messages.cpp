@@ -73,6 +73,11 @@ constexpr std::pair<TMessage, std::string_view> Table[] = {
   {TMessage::WaveNotRiff, "The file is not a WAV file"},
   {TMessage::WaveNoFormat, "The WAV file has no valid format chunk"},
   {TMessage::WaveNoData, "The WAV file has no data chunk"},
+
+  {TMessage::SoundFileNotFound, "The sound file %s cannot be found or read"},
+  {TMessage::SoundNotWave, "The sound file %s is not a valid WAV file"},
+  {TMessage::SoundFormatUnplayable, "The sound file %s is in a format that cannot be played"},
+  {TMessage::SoundNoDevice, "No sound output device is available"},
 };
 
 }  // namespace

@@ -40,6 +40,11 @@ enum class TMessage {
   WaveNotRiff,
   WaveNoFormat,
   WaveNoData,
+  // The sound service's own refusals of a file to play
+  SoundFileNotFound,      // %s: the bare file name
+  SoundNotWave,           // %s: the bare file name
+  SoundFormatUnplayable,  // %s: the bare file name
+  SoundNoDevice,
 };
 
 std::string_view MessageText(TMessage Which);

@@ -1,0 +1,105 @@
+#include "sound/playback/QtSoundService.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QMediaDevices>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "sound/playback/WaveAudioFormat.h"
+
+TQtSoundService::TQtSoundService(std::function<void()> OnCompleted)
+    : FOnCompleted(std::move(OnCompleted)) {}
+
+TQtSoundService::~TQtSoundService() { Close(); }
+
+TOpenReply TQtSoundService::Refuse(TMessage Why, const std::string& FileName) {
+  return {false, FormatMessage(Why, FileName)};
+}
+
+TOpenReply TQtSoundService::Open(const std::string& FileName) {
+  Close();
+  std::ifstream Stream(FileName, std::ios::binary);
+  if (!Stream) return Refuse(TMessage::SoundFileNotFound, FileName);
+  const std::vector<std::uint8_t> File((std::istreambuf_iterator<char>(Stream)),
+                                       std::istreambuf_iterator<char>());
+  Stream.close();
+  TWaveData Wave;
+  try {
+    Wave = ParseWave(File);
+  } catch (const EWaveFormatError&) {
+    return Refuse(TMessage::SoundNotWave, FileName);
+  }
+  const auto Format = PlayableFormat(Wave);
+  if (!Format) return Refuse(TMessage::SoundFormatUnplayable, FileName);
+  const QAudioDevice Device = QMediaDevices::defaultAudioOutput();
+  if (Device.isNull()) return Refuse(TMessage::SoundNoDevice, FileName);
+  if (!Device.isFormatSupported(*Format))
+    return Refuse(TMessage::SoundFormatUnplayable, FileName);
+
+  // The output takes whole frames only; a torn last frame is not played.
+  const std::size_t Whole = Wave.Samples.size() - Wave.Samples.size() % Wave.BlockAlign;
+  FSamples = QByteArray(reinterpret_cast<const char*>(Wave.Samples.data()),
+                        static_cast<qsizetype>(Whole));
+  FSource.setBuffer(&FSamples);
+  FSource.open(QIODevice::ReadOnly);
+  FSink = std::make_unique<QAudioSink>(Device, *Format);
+  connect(FSink.get(), &QAudioSink::stateChanged, this, &TQtSoundService::SinkStateChanged);
+  return {};
+}
+
+bool TQtSoundService::Close() {
+  ++FCommandCount;
+  FSink.reset();
+  FSource.close();
+  FSamples.clear();
+  return true;
+}
+
+bool TQtSoundService::Play() {
+  if (!FSink) return false;
+  ++FCommandCount;
+  switch (FSink->state()) {
+    case QAudio::ActiveState: return true;
+    case QAudio::SuspendedState: FSink->resume(); break;
+    default: FSink->start(&FSource); break;
+  }
+  return FSink->error() == QAudio::NoError;
+}
+
+bool TQtSoundService::Pause() {
+  if (!FSink || FSink->state() != QAudio::ActiveState) return false;
+  ++FCommandCount;
+  FSink->suspend();
+  return true;
+}
+
+bool TQtSoundService::Resume() {
+  if (!FSink || FSink->state() != QAudio::SuspendedState) return false;
+  ++FCommandCount;
+  FSink->resume();
+  return FSink->error() == QAudio::NoError;
+}
+
+bool TQtSoundService::SeekToStart() {
+  if (!FSink) return false;
+  ++FCommandCount;
+  FSink->stop();
+  return FSource.seek(0);
+}
+
+// The sink falls idle when it has played everything the source gave it. The
+// notice goes through the event loop, never from inside a command; one that a
+// later command overtook is dropped.
+void TQtSoundService::SinkStateChanged(QAudio::State State) {
+  if (State != QAudio::IdleState || !FSource.atEnd()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, Count = FCommandCount] {
+        if (Count == FCommandCount) FOnCompleted();
+      },
+      Qt::QueuedConnection);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The sound service on Qt Multimedia: a WAV file's samples played through an
+// audio sink on the default output device, in the background, with a
+// completion notice delivered through the event loop.
+#include <QAudio>
+#include <QBuffer>
+#include <QByteArray>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/Messages.h"
+#include "sound/playback/SoundService.h"
+
+class QAudioSink;
+
+class TQtSoundService : public QObject, public TSoundService {
+  Q_OBJECT
+ public:
+  explicit TQtSoundService(std::function<void()> OnCompleted);
+  ~TQtSoundService() override;
+
+  // The name is resolved against the current folder. The whole file is read
+  // at once, so the service never holds it open.
+  TOpenReply Open(const std::string& FileName) override;
+  bool Close() override;
+  bool Play() override;
+  bool Pause() override;
+  bool Resume() override;
+  bool SeekToStart() override;
+
+ private:
+  TOpenReply Refuse(TMessage Why, const std::string& FileName);
+  void SinkStateChanged(QAudio::State State);
+
+  std::function<void()> FOnCompleted;
+  QByteArray FSamples;
+  QBuffer FSource;
+  std::unique_ptr<QAudioSink> FSink;
+  // Counts the commands, so that a notice overtaken by one is dropped.
+  std::uint64_t FCommandCount = 0;
+};
