@@ -54,21 +54,19 @@ struct TOffset {
   TExtended Row;
 };
 
-// What a bearing contributes to every point on its ray: the second half turn
-// is reduced by 180 degrees before the sine and cosine are taken, and its
-// signs are turned instead. The same for every radius, so a row works it out
-// once.
+// What a bearing contributes to every point on its ray: the factors of the
+// radius in the two offsets. The second half turn is reduced by 180 degrees
+// before the sine and cosine are taken and turns their signs instead. Being
+// the same for every radius, a row works them out once.
 struct TBearingTerms {
-  TExtended Sin;
-  TExtended Cos;
-  bool SecondHalf;  // 180 <= bearing < 360
+  TExtended ColumnFactor;  // sin a, or -sin a in the second half turn
+  TExtended RowFactor;     // -cos a, or cos a in the second half turn
 };
 
 TBearingTerms BearingTermsFor(TExtended Bearing);
 
 inline TOffset OffsetAt(const TBearingTerms& Terms, TExtended Radius) {
-  if (!Terms.SecondHalf) return {Radius * Terms.Sin, Radius * (-Terms.Cos)};
-  return {Radius * (-Terms.Sin), Radius * Terms.Cos};
+  return {Radius * Terms.ColumnFactor, Radius * Terms.RowFactor};
 }
 
 // (column offset, row offset) of the point at Radius along Bearing, for

@@ -29,12 +29,17 @@ inline std::uint8_t RedAt(const TRasterView& Source, std::int32_t Row, std::int3
 
 void UnwrapRow(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums) {
+  // Copies, so that the byte stores below cannot make them be read again.
   const TBearingTerms Terms = BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
+  const TExtended RadiusStep = Schedule.RadiusStep;
+  const TExtended CentreRow = Centre.Row;
+  const TExtended CentreColumn = Centre.Column;
+  const TRasterView Raster = Source;
   for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) {
-    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
-    const std::int32_t SourceColumn = RoundHalfUp(Centre.Column + Offset.Column);
-    const std::int32_t SourceRow = RoundHalfUp(Centre.Row + Offset.Row);
-    const std::uint8_t Value = RedAt(Source, SourceRow, SourceColumn);
+    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, RadiusStep));
+    const std::int32_t SourceColumn = RoundHalfUp(CentreColumn + Offset.Column);
+    const std::int32_t SourceRow = RoundHalfUp(CentreRow + Offset.Row);
+    const std::uint8_t Value = RedAt(Raster, SourceRow, SourceColumn);
     std::uint8_t* Pixel = Target + 3 * Column;
     Pixel[0] = Value;
     Pixel[1] = Value;
