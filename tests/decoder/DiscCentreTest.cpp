@@ -1,0 +1,84 @@
+// The centroid of the dark pixels of the centre window.
+#include <gtest/gtest.h>
+
+#include "decoder/DiscCentre.h"
+#include "platform/Exceptions.h"
+#include "TestRaster.h"
+
+namespace {
+
+struct TDarkPixel {
+  std::int32_t Row, Column;
+  std::uint8_t Red;
+};
+
+struct TCentreCase {
+  const char* Name;
+  std::int32_t Width, Height;
+  std::vector<TDarkPixel> Pixels;  // on a raster of red 20, which is not dark
+  TExtended Row, Column;
+};
+
+class DiscCentre : public testing::TestWithParam<TCentreCase> {};
+
+TEST_P(DiscCentre, IsTheCentroidOfTheDarkPixelsInTheWindow) {
+  const TCentreCase& Case = GetParam();
+  TTestRaster Raster(Case.Width, Case.Height, 20);
+  for (const TDarkPixel& Pixel : Case.Pixels) Raster.SetRed(Pixel.Row, Pixel.Column, Pixel.Red);
+  const TCentre Centre = FindDiscCentre(Raster.View());
+  EXPECT_EQ(Centre.Row, Case.Row);
+  EXPECT_EQ(Centre.Column, Case.Column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DiscCentre,
+    testing::Values(
+        TCentreCase{"TwoPixels", 1600, 1600, {{600, 700, 0}, {601, 703, 0}}, 600.5L, 701.5L},
+        TCentreCase{"NineteenIsDarkTwentyIsNot",
+                    1600,
+                    1600,
+                    {{800, 800, 19}, {900, 900, 20}, {1000, 1000, 255}},
+                    800,
+                    800},
+        TCentreCase{"WindowBoundsAreInclusive",
+                    1600,
+                    1600,
+                    {{500, 500, 0}, {1500, 1500, 0}, {499, 900, 0}, {1501, 900, 0},
+                     {900, 499, 0}, {900, 1501, 0}},
+                    1000,
+                    1000},
+        TCentreCase{"ThirdsStayExtended", 1600, 1600, {{700, 700, 0}, {700, 701, 0}, {701, 701, 0}},
+                    2101.0L / 3, 2102.0L / 3},
+        // Only the part of the window inside the raster is read.
+        TCentreCase{"RasterSmallerThanTheWindow", 620, 540, {{539, 619, 5}, {520, 600, 5}},
+                    529.5L, 609.5L}),
+    [](const testing::TestParamInfo<TCentreCase>& Info) { return Info.param.Name; });
+
+struct TEmptyCase {
+  const char* Name;
+  std::int32_t Width, Height;
+};
+
+class NoDarkPixel : public testing::TestWithParam<TEmptyCase> {};
+
+TEST_P(NoDarkPixel, IsAnInvalidOperation) {
+  TTestRaster Raster(GetParam().Width, GetParam().Height, 20);
+  // Dark pixels outside the window do not count.
+  if (GetParam().Height > 0) Raster.SetRed(0, 0, 0);
+  try {
+    FindDiscCentre(Raster.View());
+    FAIL() << "no failure";
+  } catch (const EInvalidOp& Error) {
+    EXPECT_STREQ(Error.what(), "Invalid floating point operation");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasters, NoDarkPixel,
+                         testing::Values(TEmptyCase{"Large", 2048, 2048},
+                                         TEmptyCase{"SmallerThanTheWindow", 300, 200},
+                                         TEmptyCase{"Empty", 0, 0}),
+                         [](const testing::TestParamInfo<TEmptyCase>& Info) {
+                           return Info.param.Name;
+                         });
+
+}  // namespace
