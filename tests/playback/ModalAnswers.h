@@ -1,0 +1,8 @@
+#pragma once
+// Answering the modal boxes that a widget opens while a test drives it.
+#include <functional>
+#include <string>
+
+// Runs Action; an error box that it opens is read and closed with OK. Gives
+// the box's text, or nothing when no box was shown.
+std::string ErrorBoxShownBy(const std::function<void()>& Action);

@@ -1,0 +1,175 @@
+// The sound service's real output: a WAV file played through the player's
+// buttons to the test sound server's null sink, whose monitor is recorded.
+// The sink and the recording share the file's own format, so the recorded
+// bytes are the played samples unchanged; the marked samples never take the
+// silent value, so dropping silence from both sides must leave the same
+// sequence.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+
+#include "SoundFiles.h"
+#include "sound/playback/MediaPlayer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The monitor of the null sink that SoundServer.sh loads.
+constexpr const char* MonitorName = "korvane_test.monitor";
+// 20 ms of sound, more than the server renders ahead of the stream.
+constexpr std::size_t RewindAllowance = 441;
+
+class TMonitorRecording {
+ public:
+  TMonitorRecording() {
+    FRecorder.start("parec", {"--device", MonitorName, "--format=u8", "--channels=1",
+                              "--rate=22050", "--latency-msec=10", "--raw"});
+  }
+  ~TMonitorRecording() {
+    FRecorder.kill();
+    FRecorder.waitForFinished(2000);
+  }
+
+  // The monitor delivers silence while nothing plays, so bytes arriving show
+  // that the recording runs.
+  bool Started() {
+    return WaitFor([this] { return Bytes().size() > 2205; }, 5s);
+  }
+
+  const std::vector<std::uint8_t>& Bytes() {
+    const QByteArray More = FRecorder.readAllStandardOutput();
+    FBytes.insert(FBytes.end(), More.begin(), More.end());
+    return FBytes;
+  }
+
+ private:
+  QProcess FRecorder;
+  std::vector<std::uint8_t> FBytes;
+};
+
+std::vector<std::uint8_t> WithoutSilence(std::span<const std::uint8_t> Samples) {
+  std::vector<std::uint8_t> Sounding;
+  std::ranges::copy_if(Samples, std::back_inserter(Sounding),
+                       [](std::uint8_t Sample) { return Sample != SilentSample; });
+  return Sounding;
+}
+
+bool AllSilent(std::span<const std::uint8_t> Samples) {
+  return std::ranges::all_of(Samples, [](std::uint8_t Sample) { return Sample == SilentSample; });
+}
+
+bool IsPrefix(std::span<const std::uint8_t> Part, std::span<const std::uint8_t> Whole) {
+  return Part.size() <= Whole.size() && std::ranges::equal(Part, Whole.first(Part.size()));
+}
+
+// Says where two sample sequences part, instead of printing them whole.
+testing::AssertionResult SameSequence(std::span<const std::uint8_t> Heard,
+                                      std::span<const std::uint8_t> Expected) {
+  const auto [HeardAt, ExpectedAt] = std::ranges::mismatch(Heard, Expected);
+  if (HeardAt == Heard.end() && ExpectedAt == Expected.end()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "heard " << Heard.size() << " marked samples, expected "
+                                     << Expected.size() << "; they part at "
+                                     << (HeardAt - Heard.begin());
+}
+
+// Half a second of silence ahead of the marks takes up whatever the server
+// swallows while a stream starts.
+class Recording : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteDecodedWave("marked.wav", Sound);
+    ASSERT_TRUE(Monitor.Started()) << "parec delivers nothing";
+    Player.show();
+    Player.SetFileName("marked.wav");
+    Player.Open();
+  }
+
+  void Press(TPlayerButton Button) {
+    QTest::mouseClick(&Player, Qt::LeftButton, {}, Player.ButtonRect(Button).center());
+  }
+
+  bool PlayedToTheEnd() {
+    return WaitFor([this] { return Player.Mode() == TPlayerMode::Stopped; }, 5s);
+  }
+
+  // Waits out what is already on its way to the monitor, then checks that
+  // nothing but silence follows for a while.
+  bool FlowStopped() {
+    RunEventsFor(300ms);
+    const std::size_t Mark = Monitor.Bytes().size();
+    RunEventsFor(500ms);
+    return AllSilent(std::span(Monitor.Bytes()).subspan(Mark));
+  }
+
+  TScratchFolder Folder;
+  const std::vector<std::uint8_t> Sound = MarkedSound(11025, 33075);
+  const std::vector<std::uint8_t> Marks = WithoutSilence(Sound);
+  TMonitorRecording Monitor;
+  TMediaPlayer Player;
+};
+
+TEST_F(Recording, PauseHoldsTheFlowAndResumeGoesOnWhereItStopped) {
+  RunEventsFor(300ms);
+  EXPECT_TRUE(AllSilent(Monitor.Bytes())) << "sound before Play";
+
+  Press(TPlayerButton::Play);
+  RunEventsFor(1000ms);
+  Press(TPlayerButton::Pause);
+  ASSERT_EQ(Player.Mode(), TPlayerMode::Paused);
+  EXPECT_TRUE(FlowStopped());
+  const std::vector<std::uint8_t> BeforeResume = WithoutSilence(Monitor.Bytes());
+  ASSERT_FALSE(BeforeResume.empty());
+  ASSERT_LT(BeforeResume.size(), Marks.size());
+  EXPECT_TRUE(IsPrefix(BeforeResume, Marks));
+
+  Press(TPlayerButton::Pause);
+  ASSERT_EQ(Player.Mode(), TPlayerMode::Playing);
+  ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice";
+  EXPECT_TRUE(Player.ButtonEnabled(TPlayerButton::Play));
+  EXPECT_FALSE(Player.ButtonEnabled(TPlayerButton::Pause));
+  RunEventsFor(300ms);
+
+  // The null sink renders a little ahead of time; when the stream pauses the
+  // server rewinds the sink and its monitor, and the recording may keep a
+  // few samples twice or miss a few. So the resumed part may start a few
+  // milliseconds off the point where the flow stopped, and must from there
+  // be the rest of the sound without a gap.
+  const std::vector<std::uint8_t> Heard = WithoutSilence(Monitor.Bytes());
+  const std::span<const std::uint8_t> Resumed = std::span(Heard).subspan(BeforeResume.size());
+  ASSERT_LE(Resumed.size(), Marks.size());
+  const std::size_t ResumedAt = Marks.size() - Resumed.size();
+  EXPECT_LE(ResumedAt, BeforeResume.size() + RewindAllowance);
+  EXPECT_GE(ResumedAt + RewindAllowance, BeforeResume.size());
+  EXPECT_TRUE(SameSequence(Resumed, std::span(Marks).subspan(ResumedAt)));
+}
+
+TEST_F(Recording, PrevAndPlayAfterTheEndStartAgainFromTheBeginning) {
+  Press(TPlayerButton::Play);
+  RunEventsFor(1000ms);
+  Press(TPlayerButton::Prev);
+  ASSERT_EQ(Player.Mode(), TPlayerMode::Stopped);
+  EXPECT_TRUE(FlowStopped());
+  const std::vector<std::uint8_t> BeforePrev = WithoutSilence(Monitor.Bytes());
+  EXPECT_FALSE(BeforePrev.empty());
+  EXPECT_TRUE(IsPrefix(BeforePrev, Marks));
+
+  Press(TPlayerButton::Play);
+  ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice";
+  // The notice comes when the server has taken the last samples, a little
+  // before it has played them; an immediate Play would cut them off.
+  RunEventsFor(300ms);
+  Press(TPlayerButton::Play);
+  ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice after the rewind";
+  RunEventsFor(300ms);
+
+  std::vector<std::uint8_t> Expected = BeforePrev;
+  Expected.insert(Expected.end(), Marks.begin(), Marks.end());
+  Expected.insert(Expected.end(), Marks.begin(), Marks.end());
+  EXPECT_TRUE(SameSequence(WithoutSilence(Monitor.Bytes()), Expected));
+}
+
+}  // namespace
