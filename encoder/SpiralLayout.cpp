@@ -15,6 +15,8 @@ TLayoutFault CheckLayout(const TSpiralLayout& Layout) {
     return TLayoutFault::CentreRange;
   if (!SideFits(Layout.CentreRow, Layout.Height) || !SideFits(Layout.CentreColumn, Layout.Width))
     return TLayoutFault::PictureTooSmall;
+  if (Layout.Width > LargestSide || Layout.Height > LargestSide)
+    return TLayoutFault::PictureTooLarge;
   if (Layout.TrackWidth < NarrowestTrack || Layout.TrackWidth > WidestTrack)
     return TLayoutFault::TrackWidth;
   return TLayoutFault::None;

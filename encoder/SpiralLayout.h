@@ -31,7 +31,10 @@ constexpr std::uint8_t LoudestDrawable = 235;
 // Gaps and background: neither dark nor bright enough to open a track.
 constexpr std::uint8_t BackgroundGrey = 40;
 
-enum class TLayoutFault { None, CentreRange, PictureTooSmall, TrackWidth };
+// The largest side the picture reader takes.
+constexpr std::int32_t LargestSide = 65535;
+
+enum class TLayoutFault { None, CentreRange, PictureTooSmall, PictureTooLarge, TrackWidth };
 
 TLayoutFault CheckLayout(const TSpiralLayout& Layout);
 

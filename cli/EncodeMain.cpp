@@ -1,0 +1,155 @@
+// korvane-encode: draws a sound as a spiral picture that korvane-decode and
+// the window read back.
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "encoder/PictureImage.h"
+#include "encoder/SoundInput.h"
+#include "encoder/SpiralDrawing.h"
+#include "sound/WaveReader.h"
+
+namespace {
+
+constexpr const char* ProgramName = "korvane-encode";
+
+constexpr const char* Usage =
+    "Usage: korvane-encode [OPTION]... SOUND.wav PICTURE.png\n"
+    "Draw a 22,050 Hz 8-bit mono PCM sound as a spiral picture: 40 turns of half\n"
+    "a second each from the outside in, around a dark disc. A shorter sound is\n"
+    "padded with silence and a longer one cut to 20 seconds. Sample values above\n"
+    "235 are drawn as 235, the loudest a picture holds. A turn whose samples\n"
+    "average below about 50 draws too dark a band to be found and decodes as\n"
+    "silence.\n"
+    "\n"
+    "  --size WxH         picture width and height (default 2048x2048); at least\n"
+    "                     960 pixels must lie beyond the centre on every side\n"
+    "  --centre ROW,COL   disc centre (default 1024,1024); row and column from\n"
+    "                     960 to 1300\n"
+    "  --track-width N    width of each band in decoded columns, 4 to 6 (default\n"
+    "                     5, the only one the decoder finds at its exact column)\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 1 when the sound could not be\n"
+    "read or the picture not written, 2 for a wrong command line.\n";
+
+struct TOptions {
+  TSpiralLayout Layout;
+  std::string Sound;
+  std::string Picture;
+};
+
+std::optional<std::int32_t> NumberOf(std::string_view Text) {
+  std::int32_t Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc() || End != Text.data() + Text.size()) return std::nullopt;
+  return Value;
+}
+
+// "AxB" or "A,B" into two numbers, a usage error otherwise.
+std::pair<std::int32_t, std::int32_t> PairOf(const std::string& Option, const std::string& Text,
+                                             char Separator, const char* Form) {
+  const std::size_t At = Text.find(Separator);
+  const auto First = NumberOf(std::string_view(Text).substr(0, At));
+  const auto Second =
+      At == std::string::npos ? std::nullopt : NumberOf(std::string_view(Text).substr(At + 1));
+  if (!First || !Second)
+    UsageError(ProgramName, "option '" + Option + "' needs " + Form + ", not '" + Text + "'");
+  return {*First, *Second};
+}
+
+void CheckLayoutOrQuit(const TSpiralLayout& Layout) {
+  switch (CheckLayout(Layout)) {
+    case TLayoutFault::None: return;
+    case TLayoutFault::CentreRange:
+      UsageError(ProgramName, "the centre's row and column must each be " +
+                                  std::to_string(CentreLowest) + " to " +
+                                  std::to_string(CentreHighest));
+    case TLayoutFault::PictureTooSmall:
+      UsageError(ProgramName, "the picture must reach " + std::to_string(CentreMargin) +
+                                  " pixels beyond the centre on every side");
+    case TLayoutFault::PictureTooLarge:
+      UsageError(ProgramName, "the picture's sides must be at most " + std::to_string(LargestSide));
+    case TLayoutFault::TrackWidth:
+      UsageError(ProgramName, "the track width must be " + std::to_string(NarrowestTrack) +
+                                  " to " + std::to_string(WidestTrack));
+  }
+}
+
+TOptions ParseOptions(int ArgCount, char** Args) {
+  TOptions Options;
+  std::vector<std::string> Files;
+  for (int At = 1; At < ArgCount; ++At) {
+    const std::string Arg = Args[At];
+    if (Arg.empty() || Arg[0] != '-' || Arg == "-") {
+      Files.push_back(Arg);
+    } else if (Arg == "--help") {
+      std::cout << Usage;
+      std::exit(0);
+    } else if (Arg == "--version") {
+      std::cout << ProgramName << " " << KORVANE_VERSION << "\n";
+      std::exit(0);
+    } else if (Arg == "--size") {
+      std::tie(Options.Layout.Width, Options.Layout.Height) =
+          PairOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), 'x', "WxH");
+    } else if (Arg == "--centre") {
+      std::tie(Options.Layout.CentreRow, Options.Layout.CentreColumn) =
+          PairOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), ',', "ROW,COL");
+    } else if (Arg == "--track-width") {
+      const std::string Text = OptionValue(ProgramName, ArgCount, Args, At);
+      const auto Width = NumberOf(Text);
+      if (!Width) UsageError(ProgramName, "option '--track-width' needs a number, not '" + Text + "'");
+      Options.Layout.TrackWidth = *Width;
+    } else {
+      UsageError(ProgramName, "unknown option '" + Arg + "'");
+    }
+  }
+  if (Files.size() != 2) UsageError(ProgramName, "give one sound and one picture");
+  CheckLayoutOrQuit(Options.Layout);
+  Options.Sound = Files[0];
+  Options.Picture = Files[1];
+  return Options;
+}
+
+std::string FormatOf(const TWaveData& Wave) {
+  return std::to_string(Wave.SampleRate) + " Hz, " + std::to_string(Wave.BitsPerSample) +
+         "-bit, " + std::to_string(Wave.Channels) + " channel(s), format tag " +
+         std::to_string(Wave.FormatTag);
+}
+
+}  // namespace
+
+int main(int ArgCount, char** Args) {
+  const TOptions Options = ParseOptions(ArgCount, Args);
+  const TSoundFormat Format = StandardSoundFormat();
+  TWaveData Wave;
+  try {
+    Wave = ReadWaveFile(Options.Sound);
+  } catch (const std::exception& Error) {
+    return ReportFailure(ProgramName, Options.Sound, Error);
+  }
+  if (!HasSoundFormat(Wave, Format)) {
+    std::cerr << ProgramName << ": " << Options.Sound
+              << ": only 22050 Hz, 8-bit, 1 channel PCM sounds can be drawn; this one is "
+              << FormatOf(Wave) << "\n";
+    return 1;
+  }
+  try {
+    TBitmap24 Picture;
+    DrawSpiral(FittedSamples(Wave, MakeWaveHeader(Format)), Format.SampleRate, Options.Layout,
+               Picture);
+    SavePngFile(TruecolourImage(Picture), Options.Picture);
+  } catch (const std::exception& Error) {
+    return ReportFailure(ProgramName, Options.Picture, Error);
+  }
+  return 0;
+}
