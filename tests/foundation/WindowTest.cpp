@@ -1,0 +1,166 @@
+// The real window under Qt's offscreen platform: Button1 clicked, the open
+// dialog answered as a user would, and what the run leaves behind.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/Run.h"
+#include "app/window/ProgressBar.h"
+#include "app/window/Unit1.h"
+#include "picture/PngWriter.h"
+#include "platform/ErrorBox.h"
+#include "sound/playback/MediaPlayer.h"
+#include "tests/foundation/SpiralFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits for the modal widget of type TDialog to come up and hands it to Act.
+template <class TDialog>
+void WhenModal(std::function<void(TDialog&)> Act) {
+  auto* Poll = new QTimer;
+  QObject::connect(Poll, &QTimer::timeout, [Poll, Act] {
+    if (auto* Dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget())) {
+      Poll->stop();
+      Poll->deleteLater();
+      Act(*Dialog);
+    }
+  });
+  Poll->start(5);
+}
+
+void ChooseInDialog(const fs::path& Picture) {
+  WhenModal<QFileDialog>([Picture](QFileDialog& Dialog) {
+    Dialog.selectFile(QString::fromStdString(Picture.string()));
+    QMetaObject::invokeMethod(&Dialog, "accept");
+  });
+}
+
+void CancelDialog() {
+  WhenModal<QFileDialog>([](QFileDialog& Dialog) { Dialog.reject(); });
+}
+
+struct TErrorBoxSeen {
+  QString Title;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int Buttons = 0;
+};
+
+void DismissErrorBox(TErrorBoxSeen& Seen) {
+  WhenModal<QMessageBox>([&Seen](QMessageBox& Box) {
+    Seen = {Box.windowTitle(), Box.text(), Box.icon(),
+            static_cast<int>(Box.buttons().size())};
+    Box.button(QMessageBox::Ok)->click();
+  });
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("korvane-window-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    fs::current_path(fs::temp_directory_path());
+    Form = std::make_unique<TForm1>();
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(Folder);
+  }
+  fs::path Folder;
+  std::unique_ptr<TForm1> Form;
+};
+
+// A picture with no dark pixel anywhere: the centre cannot be found.
+fs::path WriteGreyPicture(const fs::path& Path) {
+  TPngImage Image;
+  Image.Width = Image.Height = 64;
+  Image.ColourType = 0;
+  Image.Pixels.assign(64 * 64, 128);
+  SavePngFile(Image, Path.string());
+  return Path;
+}
+
+}  // namespace
+
+TEST_F(Window, IsTheFixedWindowOfItsDescription) {
+  EXPECT_EQ(Form->windowTitle(), "Korvane task solver");
+  EXPECT_EQ(Form->size(), QSize(294, 120));
+  EXPECT_EQ(Form->minimumSize(), Form->maximumSize());
+  EXPECT_FALSE(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Form->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(Form->Button1->geometry(), QRect(12, 12, 121, 25));
+  EXPECT_EQ(Form->Button1->text(), QString::fromUtf8("Открыть PNG"));
+  EXPECT_TRUE(Form->Button1->font().bold());
+  EXPECT_EQ(Form->MediaPlayer1->geometry(), QRect(12, 48, 85, 30));
+  EXPECT_EQ(Form->ProgressBar1->geometry(), QRect(12, 96, 265, 7));
+  EXPECT_EQ(Form->ProgressBar1->maximum(), 100);
+  EXPECT_FALSE(Form->ProgressBar1->isTextVisible());
+  EXPECT_TRUE(Form->Button1->isEnabled());
+}
+
+TEST_F(Window, CancellingTheDialogChangesNothing) {
+  CancelDialog();
+  Form->Button1->click();
+  EXPECT_TRUE(Form->Button1->isEnabled());
+  EXPECT_EQ(Form->ProgressBar1->maximum(), 100);
+  EXPECT_EQ(fs::current_path(), fs::temp_directory_path());
+}
+
+TEST_F(Window, ARunWritesTheSoundBesideThePictureAndOpensIt) {
+  const fs::path Picture = WriteSpiralPicture(Folder / "Disc 07.PNG");
+  ChooseInDialog(Picture);
+  Form->Button1->click();
+
+  EXPECT_TRUE(Form->Button1->isEnabled());
+  EXPECT_EQ(Form->ProgressBar1->maximum(), 11025);
+  EXPECT_EQ(Form->ProgressBar1->value(), 0);
+  ASSERT_TRUE(fs::exists(Folder / "disc 07.wav"));
+  EXPECT_EQ(fs::file_size(Folder / "disc 07.wav"), 441044u);
+  EXPECT_TRUE(Form->MediaPlayer1->IsOpen());
+  EXPECT_EQ(Form->MediaPlayer1->FileName(), "disc 07.wav");
+  EXPECT_EQ(Form->OpenDialog1.FileName(), Picture.string());
+
+  // The same picture again: the player lets go of the file before it is rewritten.
+  ChooseInDialog(Picture);
+  Form->Button1->click();
+  EXPECT_TRUE(Form->Button1->isEnabled());
+  EXPECT_TRUE(Form->MediaPlayer1->IsOpen());
+}
+
+TEST_F(Window, AFailedRunShowsTheErrorBoxAndLeavesTheButtonDisabled) {
+  const fs::path Picture = WriteGreyPicture(Folder / "grey.png");
+  TErrorBoxSeen Seen;
+  ChooseInDialog(Picture);
+  DismissErrorBox(Seen);
+  Form->Button1->click();
+
+  EXPECT_EQ(Seen.Text, "Invalid floating point operation.");
+  EXPECT_EQ(Seen.Title.toStdString(),
+            ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
+  EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+  EXPECT_EQ(Seen.Buttons, 1);
+  EXPECT_FALSE(Form->Button1->isEnabled());
+  EXPECT_EQ(Form->ProgressBar1->maximum(), 11025);
+  EXPECT_EQ(Form->ProgressBar1->value(), 0);
+  EXPECT_FALSE(Form->MediaPlayer1->IsOpen());
+  EXPECT_FALSE(fs::exists(Folder / "grey.wav"));
+  EXPECT_TRUE(Form->isVisible());
+}
+
+int main(int ArgCount, char** Args) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(ArgCount, Args);
+  testing::InitGoogleTest(&ArgCount, Args);
+  return RUN_ALL_TESTS();
+}
