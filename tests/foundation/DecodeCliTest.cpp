@@ -5,7 +5,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "picture/PngWriter.h"
+#include "tests/foundation/SpiralFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +32,21 @@ TOutcome RunDecoder(const std::string& Arguments, const fs::path& Folder) {
   const int Raw = ::pclose(Pipe);
   Outcome.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
   return Outcome;
+}
+
+std::vector<std::uint8_t> FileBytes(const fs::path& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+// A 2 x 2 truecolour-with-alpha picture of one colour and one alpha.
+fs::path WriteFlatPicture(const fs::path& Path, std::uint8_t Red, std::uint8_t Alpha) {
+  TPngImage Image;
+  Image.Width = Image.Height = 2;
+  Image.ColourType = 6;
+  for (int Pixel = 0; Pixel < 4; ++Pixel) Image.Pixels.insert(Image.Pixels.end(), {Red, 7, 9, Alpha});
+  SavePngFile(Image, Path.string());
+  return Path;
 }
 
 class DecodeCli : public testing::Test {
@@ -59,4 +79,33 @@ TEST_F(DecodeCli, NamesThePictureAndTheMessageOfAFailure) {
   EXPECT_EQ(Missing.Output,
             "korvane-decode: Typed.PNG: Cannot open file " + (Folder / "Typed.PNG").string() + "\n");
   EXPECT_TRUE(fs::is_empty(Folder));
+}
+
+TEST_F(DecodeCli, WritesEachSoundToTheOutputFolderAndStopsAtTheFirstFailure) {
+  WriteSpiralPicture(Folder / "One.png");
+  fs::create_directories(Folder / "out");
+  const TOutcome Outcome = RunDecoder("--output-dir out One.png missing.png One.png", Folder);
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_EQ(Outcome.Output, "korvane-decode: missing.png: Cannot open file " +
+                                (Folder / "missing.png").string() + "\n");
+  const std::vector<std::uint8_t> Wave = FileBytes(Folder / "out" / "one.wav");
+  ASSERT_EQ(Wave.size(), 441044u);
+  EXPECT_EQ(Wave[44 + 5000], SawTooth()[5000]);
+  EXPECT_FALSE(fs::exists(Folder / "one.wav"));
+}
+
+TEST_F(DecodeCli, DumpsTheRasterComposedOverThePictureBefore) {
+  WriteFlatPicture(Folder / "red.png", 200, 255);
+  WriteFlatPicture(Folder / "clear.png", 10, 0);
+  const TOutcome Outcome = RunDecoder("--dump-raster raster.bmp red.png clear.png", Folder);
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Output;
+  const std::vector<std::uint8_t> Bmp = FileBytes(Folder / "raster.bmp");
+  ASSERT_EQ(Bmp.size(), 54u + 2 * 8);  // two rows of two pixels, padded to 8 bytes
+  EXPECT_EQ(Bmp[0], 'B');
+  EXPECT_EQ(Bmp[28], 24);
+  for (int Row = 0; Row < 2; ++Row) {
+    const std::uint8_t* Line = Bmp.data() + 54 + Row * 8;
+    EXPECT_EQ(std::vector<std::uint8_t>(Line, Line + 6), (std::vector<std::uint8_t>{9, 7, 200, 9, 7, 200}));
+  }
+  EXPECT_FALSE(fs::exists(Folder / "red.wav"));
 }

@@ -1,8 +1,15 @@
 // The run's state at creation and what a skipped or failed load leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/Run.h"
 #include "platform/Exceptions.h"
+#include "tests/foundation/SpiralFixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,4 +57,77 @@ TEST_F(RunState, AMissingPictureFailsWithItsFullPathAndChangesNothing) {
     EXPECT_STREQ(Error.what(), "Cannot open file /nonexistent/folder/Typed Name.PNG");
   }
   ExpectUnchanged();
+}
+
+namespace {
+
+// Records what the run asks of the bar, and whether the sound file was there
+// when the bar was set back to empty.
+class TRecordingBar final : public TProgress {
+ public:
+  void SetMax(int Max) override { Calls.push_back("max " + std::to_string(Max)); }
+  void StepIt() override { ++Steps; }
+  void SetPosition(int Position) override {
+    Calls.push_back("position " + std::to_string(Position) + " after " + std::to_string(Steps) +
+                    " steps");
+    FileThenPresent = fs::exists(WaveFileName);
+  }
+  std::vector<std::string> Calls;
+  int Steps = 0;
+  bool FileThenPresent = true;
+};
+
+std::vector<std::uint8_t> FileBytes(const fs::path& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+class Run : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("korvane-run-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    fs::current_path(Folder);
+    CreateRunState();
+  }
+  void TearDown() override {
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(Folder);
+  }
+  fs::path Folder;
+};
+
+}  // namespace
+
+TEST_F(Run, StepsTheBarOncePerRowAndEmptiesItBeforeTheFileIsWritten) {
+  LoadPicture(WriteSpiralPicture(Folder / "Saw.png").string());
+  EXPECT_EQ(WaveFileName, "saw.wav");
+  TRecordingBar Bar;
+  DecodeSpiral(Bar);
+
+  EXPECT_EQ(Bar.Calls, (std::vector<std::string>{"max 11025", "position 0 after 11025 steps"}));
+  EXPECT_FALSE(Bar.FileThenPresent);
+  const std::vector<std::uint8_t> File = FileBytes("saw.wav");
+  ASSERT_EQ(File.size(), 441044u);
+  EXPECT_TRUE(std::equal(SampleBuffer.begin(), SampleBuffer.end(), File.begin() + 44));
+  EXPECT_EQ(SampleBuffer[5000], SawTooth()[5000]);  // well out on the outermost turn
+}
+
+TEST_F(Run, ASkippedNameDecodesTheEarlierPictureAgain) {
+  LoadPicture(WriteSpiralPicture(Folder / "saw.png").string());
+  TNoProgress Bar;
+  DecodeSpiral(Bar);
+  const std::vector<std::uint8_t> First = FileBytes("saw.wav");
+  fs::remove("saw.wav");
+
+  LoadPicture((Folder / "notes.txt").string());
+  DecodeSpiral(Bar);
+  EXPECT_EQ(FileBytes("saw.wav"), First);
+}
+
+TEST_F(Run, WithNoPictureLoadedYetFindsNoCentre) {
+  LoadPicture((Folder / "notes.txt").string());
+  TNoProgress Bar;
+  EXPECT_THROW(DecodeSpiral(Bar), EInvalidOp);
+  EXPECT_TRUE(fs::is_empty(Folder));
 }
