@@ -1,21 +1,28 @@
-// Placeholder until the reader lands: refuses every file.
 #include "picture/PngObject.h"
 
-#include <fstream>
-
-#include "platform/Exceptions.h"
-
-struct TPngPicture {};
+#include "picture/PngPicture.h"
+#include "picture/PngReader.h"
+#include "picture/PngSource.h"
 
 TPngObject::TPngObject() = default;
 TPngObject::~TPngObject() = default;
 
 void TPngObject::LoadFromFile(const std::string& FileName) {
-  std::ifstream File(FileName, std::ios::binary);
-  if (!File) Fail(TMessage::CannotOpenFile, FileName);
-  Fail(TMessage::PngInvalidHeader);
+  // A failed load leaves no half-read picture behind.
+  FPicture.reset();
+  TFileSource Source(FileName);
+  FPicture = ReadPngPicture(Source);
 }
 
-std::uint32_t TPngObject::Width() const { return 0; }
-std::uint32_t TPngObject::Height() const { return 0; }
-void TPngObject::Draw(TBitmap24&) const {}
+void TPngObject::LoadFromBytes(std::span<const std::uint8_t> Bytes) {
+  FPicture.reset();
+  TMemorySource Source(Bytes);
+  FPicture = ReadPngPicture(Source);
+}
+
+std::uint32_t TPngObject::Width() const { return FPicture ? FPicture->Header.Width : 0; }
+std::uint32_t TPngObject::Height() const { return FPicture ? FPicture->Header.Height : 0; }
+
+void TPngObject::Draw(TBitmap24& Target) const {
+  if (FPicture) DrawPicture(*FPicture, Target);
+}

@@ -2,6 +2,7 @@
 // The PNG reader: loads one picture file and draws it onto a 24-bit raster.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Bitmap24.h"
@@ -20,6 +21,10 @@ class TPngObject {
   // EPngError with the reader's message for a file it refuses.
   void LoadFromFile(const std::string& FileName);
 
+  // The same for a file's bytes already in memory.
+  void LoadFromBytes(std::span<const std::uint8_t> Bytes);
+
+  // The IHDR size of the loaded picture; 0 before a successful load.
   std::uint32_t Width() const;
   std::uint32_t Height() const;
 

@@ -43,6 +43,9 @@ void AppendChunk(std::vector<std::uint8_t>& Out, const std::string& Type,
   AppendBigEndian(Out, static_cast<std::uint32_t>(Crc));
 }
 
+// The chunks that the format places after PLTE; all others go before it.
+bool FollowsPalette(const std::string& Type) { return Type == "tRNS" || Type == "bKGD" || Type == "hIST"; }
+
 std::uint8_t Paeth(int Left, int Up, int UpLeft) {
   const int Estimate = Left + Up - UpLeft;
   const int ToLeft = std::abs(Estimate - Left), ToUp = std::abs(Estimate - Up),
@@ -149,12 +152,17 @@ std::vector<std::uint8_t> EncodePng(const TPngImage& Image) {
   AppendBigEndian(Header, Image.Height);
   Header.insert(Header.end(), {Image.BitDepth, Image.ColourType, 0, 0, std::uint8_t(Image.Interlaced ? 1 : 0)});
   AppendChunk(Out, "IHDR", Header);
-  if (!Image.Palette.empty()) {
-    std::vector<std::uint8_t> Entries;
-    for (const auto& Entry : Image.Palette) Entries.insert(Entries.end(), Entry.begin(), Entry.end());
-    AppendChunk(Out, "PLTE", Entries);
+  std::vector<std::uint8_t> Entries;
+  for (const auto& Entry : Image.Palette) Entries.insert(Entries.end(), Entry.begin(), Entry.end());
+  bool PaletteWritten = Image.Palette.empty();
+  for (const auto& Chunk : Image.ChunksBeforeImageData) {
+    if (!PaletteWritten && FollowsPalette(Chunk.Type)) {
+      AppendChunk(Out, "PLTE", Entries);
+      PaletteWritten = true;
+    }
+    AppendChunk(Out, Chunk.Type, Chunk.Data);
   }
-  for (const auto& Chunk : Image.ChunksBeforeImageData) AppendChunk(Out, Chunk.Type, Chunk.Data);
+  if (!PaletteWritten) AppendChunk(Out, "PLTE", Entries);
   AppendChunk(Out, "IDAT", Deflate(FilteredStream(Image, BitsPerPixel)));
   AppendChunk(Out, "IEND", {});
   return Out;

@@ -17,10 +17,11 @@ struct TPngImage {
   std::vector<TChunk> ChunksBeforeImageData;  // e.g. gAMA, tRNS, tEXt, written in order
 };
 
-// The whole file: signature, IHDR, PLTE (when there is a palette), the extra
-// chunks, one IDAT, IEND. Each row gets the filter that leaves the smallest
-// sum of absolute byte values. Raises std::invalid_argument when Pixels does
-// not hold exactly the rows that the header describes.
+// The whole file: signature, IHDR, the extra chunks in their order with PLTE
+// (when there is a palette) just before the first of tRNS, bKGD and hIST or
+// else after them all, one IDAT, IEND. Each row gets the filter that leaves
+// the smallest sum of absolute byte values. Raises std::invalid_argument when
+// Pixels does not hold exactly the rows that the header describes.
 std::vector<std::uint8_t> EncodePng(const TPngImage& Image);
 
 // EncodePng written through WriteFileWhole, so a failed save keeps an old file.

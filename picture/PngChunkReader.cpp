@@ -1,0 +1,77 @@
+#include "picture/PngChunkReader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t BigEndian32(const std::uint8_t* Bytes) {
+  return std::uint32_t(Bytes[0]) << 24 | std::uint32_t(Bytes[1]) << 16 |
+         std::uint32_t(Bytes[2]) << 8 | Bytes[3];
+}
+
+std::uint32_t UpdateCrc(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count) {
+  return static_cast<std::uint32_t>(crc32_z(Crc, Bytes, Count));
+}
+
+}  // namespace
+
+void TChunkReader::ReadSignature() {
+  std::uint8_t Bytes[8];
+  if (FSource.Read(Bytes, 8) != 8 || std::memcmp(Bytes, Signature, 8) != 0)
+    Fail(TMessage::PngInvalidHeader);
+}
+
+void TChunkReader::BeginChunk() {
+  std::uint8_t Head[8];
+  const std::size_t Got = FSource.Read(Head, 8);
+  if (Got == 0) Fail(TMessage::PngUnexpectedEnd);
+  if (Got < 8) Fail(TMessage::PngCrcError);
+  FLength = FDataLeft = BigEndian32(Head);
+  std::memcpy(FType.data(), Head + 4, 4);
+  FCrc = UpdateCrc(0, Head + 4, 4);
+}
+
+std::span<const std::uint8_t> TChunkReader::NextDataPiece() {
+  if (FDataLeft == 0) return {};
+  std::span<const std::uint8_t> Piece = FSource.Peek();
+  if (Piece.empty()) Fail(TMessage::PngCrcError);
+  Piece = Piece.first(std::min<std::size_t>(Piece.size(), FDataLeft));
+  FSource.Consume(Piece.size());
+  FDataLeft -= static_cast<std::uint32_t>(Piece.size());
+  FCrc = UpdateCrc(FCrc, Piece.data(), Piece.size());
+  return Piece;
+}
+
+std::span<const std::uint8_t> TChunkReader::ReadData(std::span<std::uint8_t> Kept) {
+  std::size_t KeptBytes = 0;
+  for (auto Piece = NextDataPiece(); !Piece.empty(); Piece = NextDataPiece()) {
+    const std::size_t Take = std::min(Piece.size(), Kept.size() - KeptBytes);
+    if (Take > 0) std::memcpy(Kept.data() + KeptBytes, Piece.data(), Take);
+    KeptBytes += Take;
+  }
+  return Kept.first(KeptBytes);
+}
+
+void TChunkReader::EndChunk() {
+  std::uint8_t Stored[4];
+  if (FSource.Read(Stored, 4) != 4 || BigEndian32(Stored) != FCrc) Fail(TMessage::PngCrcError);
+}
+
+void TChunkReader::SkipChunk() {
+  std::uint64_t Left = std::uint64_t(FDataLeft) + 4;
+  while (Left > 0) {
+    const std::span<const std::uint8_t> Piece = FSource.Peek();
+    if (Piece.empty()) Fail(TMessage::PngCrcError);
+    const std::size_t Take = static_cast<std::size_t>(std::min<std::uint64_t>(Piece.size(), Left));
+    FSource.Consume(Take);
+    Left -= Take;
+  }
+  FDataLeft = 0;
+}

@@ -1,0 +1,28 @@
+#include "picture/PngGamma.h"
+
+#include <cmath>
+
+#include "platform/Extended.h"
+
+TGammaTable IdentityGamma() {
+  TGammaTable Table;
+  for (int I = 0; I < 256; ++I) Table[I] = static_cast<std::uint8_t>(I);
+  return Table;
+}
+
+TGammaTable GammaTable(std::uint32_t Gamma) {
+  if (Gamma == 0) return IdentityGamma();
+  const TExtended Exponent = TExtended(100000) / (TExtended(2.2L) * TExtended(Gamma));
+  TGammaTable Table{};
+  for (int I = 1; I < 256; ++I) {
+    const TExtended Value = std::pow(TExtended(I) / TExtended(255), Exponent) * TExtended(255);
+    Table[I] = static_cast<std::uint8_t>(std::nearbyint(Value));
+  }
+  return Table;
+}
+
+TGammaTable GammaTableFor(std::span<const std::uint8_t> Data) {
+  if (Data.size() != 4) return GammaTable(1);
+  return GammaTable(std::uint32_t(Data[0]) << 24 | std::uint32_t(Data[1]) << 16 |
+                    std::uint32_t(Data[2]) << 8 | Data[3]);
+}

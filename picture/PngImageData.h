@@ -1,0 +1,48 @@
+#pragma once
+// The image data: the zlib stream carried by the IDAT chunks, inflated
+// straight into one row at a time, each row restored and converted before the
+// next is inflated.
+#include <zlib.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "picture/PngPicture.h"
+#include "picture/PngPixels.h"
+
+class TImageDataDecoder {
+ public:
+  // Picture gives the header and receives the converted rows; it and
+  // Tables must outlive the decoder.
+  TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert, TPixelTables& Tables);
+  ~TImageDataDecoder();
+  TImageDataDecoder(const TImageDataDecoder&) = delete;
+  TImageDataDecoder& operator=(const TImageDataDecoder&) = delete;
+
+  // Inflates the next piece of IDAT data. Raises the invalid-compressed-data
+  // message for a zlib error. Bytes after the complete image are ignored.
+  void Feed(std::span<const std::uint8_t> Data);
+
+  bool Complete() const { return FPass == FPicture.Passes.size(); }
+  // The zlib stream ended before the image was complete and yet more image
+  // data followed it.
+  bool DataAfterStreamEnd() const { return FDataAfterEnd; }
+
+ private:
+  void FinishRow();
+  void StartPass();
+
+  TPngPicture& FPicture;
+  TRowConverter FConvert;
+  TPixelTables& FTables;
+  z_stream FStream{};
+  std::size_t FStep;                  // bytes per complete pixel, at least 1
+  std::size_t FPass = 0;              // index into FPicture.Passes
+  std::uint32_t FRow = 0;             // rows of the pass done
+  std::size_t FRowBytes = 0;          // this pass, without the filter byte
+  std::size_t FFilled = 0;            // bytes of the current row inflated
+  std::vector<std::uint8_t> FCurrent, FPrevious;  // filter byte + row
+  bool FStreamEnded = false;
+  bool FDataAfterEnd = false;
+};

@@ -1,0 +1,130 @@
+#include "picture/PngPixels.h"
+
+namespace {
+
+template <int Depth>
+inline std::uint32_t SampleAt(const std::uint8_t* Samples, std::uint32_t Index) {
+  if constexpr (Depth == 16) {
+    return std::uint32_t(Samples[2 * Index]) << 8 | Samples[2 * Index + 1];
+  } else if constexpr (Depth == 8) {
+    return Samples[Index];
+  } else {
+    // Packed samples, most significant first.
+    const std::uint32_t Bit = Index * Depth;
+    return (Samples[Bit / 8] >> (8 - Depth - Bit % 8)) & ((1u << Depth) - 1);
+  }
+}
+
+template <int Depth>
+inline std::uint8_t HighByte(std::uint32_t Sample) {
+  return std::uint8_t(Depth == 16 ? Sample >> 8 : Sample);
+}
+
+template <bool Alpha>
+inline void Put(std::uint8_t* Out, std::uint32_t X, std::uint8_t Blue, std::uint8_t Green,
+                std::uint8_t Red, std::uint8_t A) {
+  std::uint8_t* Pixel = Out + X * (Alpha ? 4 : 3);
+  Pixel[0] = Blue;
+  Pixel[1] = Green;
+  Pixel[2] = Red;
+  if constexpr (Alpha) Pixel[3] = A;
+}
+
+template <int Depth, bool Alpha>
+void Grey(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out, TPixelTables& T) {
+  for (std::uint32_t X = 0; X < Width; ++X) {
+    const std::uint32_t V = SampleAt<Depth>(Samples, X);
+    const std::uint8_t Value = Depth == 16 ? T.Gamma[V >> 8] : T.Grey[V];
+    Put<Alpha>(Out, X, Value, Value, Value, V == T.TransparentGrey ? 0 : 255);
+  }
+}
+
+template <int Depth, bool Alpha>
+void Truecolour(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out,
+                TPixelTables& T) {
+  for (std::uint32_t X = 0; X < Width; ++X) {
+    const std::uint32_t R = SampleAt<Depth>(Samples, 3 * X), G = SampleAt<Depth>(Samples, 3 * X + 1),
+                        B = SampleAt<Depth>(Samples, 3 * X + 2);
+    const bool Clear = R == T.TransparentRgb[0] && G == T.TransparentRgb[1] && B == T.TransparentRgb[2];
+    Put<Alpha>(Out, X, T.Gamma[HighByte<Depth>(B)], T.Gamma[HighByte<Depth>(G)],
+               T.Gamma[HighByte<Depth>(R)], Clear ? 0 : 255);
+  }
+}
+
+template <int Depth, bool Alpha>
+void Indexed(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out, TPixelTables& T) {
+  std::uint32_t Highest = T.HighestIndex;
+  for (std::uint32_t X = 0; X < Width; ++X) {
+    const std::uint32_t Index = SampleAt<Depth>(Samples, X);
+    Highest = Index > Highest ? Index : Highest;
+    const auto& Entry = T.PaletteBgr[Index];
+    Put<Alpha>(Out, X, Entry[0], Entry[1], Entry[2], T.PaletteAlpha[Index]);
+  }
+  T.HighestIndex = static_cast<std::uint8_t>(Highest);
+}
+
+// Grey with alpha is not passed through the gamma table.
+template <int Depth>
+void GreyAlpha(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out, TPixelTables&) {
+  for (std::uint32_t X = 0; X < Width; ++X) {
+    const std::uint8_t Value = HighByte<Depth>(SampleAt<Depth>(Samples, 2 * X));
+    Put<true>(Out, X, Value, Value, Value, HighByte<Depth>(SampleAt<Depth>(Samples, 2 * X + 1)));
+  }
+}
+
+template <int Depth>
+void TruecolourAlpha(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out,
+                     TPixelTables& T) {
+  for (std::uint32_t X = 0; X < Width; ++X) {
+    Put<true>(Out, X, T.Gamma[HighByte<Depth>(SampleAt<Depth>(Samples, 4 * X + 2))],
+              T.Gamma[HighByte<Depth>(SampleAt<Depth>(Samples, 4 * X + 1))],
+              T.Gamma[HighByte<Depth>(SampleAt<Depth>(Samples, 4 * X))],
+              HighByte<Depth>(SampleAt<Depth>(Samples, 4 * X + 3)));
+  }
+}
+
+template <bool Alpha>
+TRowConverter GreyFor(std::uint8_t Depth) {
+  switch (Depth) {
+    case 1: return Grey<1, Alpha>;
+    case 2: return Grey<2, Alpha>;
+    case 4: return Grey<4, Alpha>;
+    case 8: return Grey<8, Alpha>;
+    default: return Grey<16, Alpha>;
+  }
+}
+
+template <bool Alpha>
+TRowConverter IndexedFor(std::uint8_t Depth) {
+  switch (Depth) {
+    case 1: return Indexed<1, Alpha>;
+    case 2: return Indexed<2, Alpha>;
+    case 4: return Indexed<4, Alpha>;
+    default: return Indexed<8, Alpha>;
+  }
+}
+
+}  // namespace
+
+bool ComposesAlpha(std::uint8_t ColourType, bool HasTransparency) {
+  return ColourType == 4 || ColourType == 6 || HasTransparency;
+}
+
+TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency) {
+  const bool Wide = Header.BitDepth == 16;
+  switch (Header.ColourType) {
+    case 0: return HasTransparency ? GreyFor<true>(Header.BitDepth) : GreyFor<false>(Header.BitDepth);
+    case 2:
+      if (HasTransparency) return Wide ? Truecolour<16, true> : Truecolour<8, true>;
+      return Wide ? Truecolour<16, false> : Truecolour<8, false>;
+    case 3: return HasTransparency ? IndexedFor<true>(Header.BitDepth) : IndexedFor<false>(Header.BitDepth);
+    case 4: return Wide ? GreyAlpha<16> : GreyAlpha<8>;
+    default: return Wide ? TruecolourAlpha<16> : TruecolourAlpha<8>;
+  }
+}
+
+void FillGreyTable(TPixelTables& Tables, std::uint8_t BitDepth) {
+  if (BitDepth > 8) return;
+  const std::uint32_t Largest = (1u << BitDepth) - 1;
+  for (std::uint32_t V = 0; V <= Largest; ++V) Tables.Grey[V] = Tables.Gamma[V * 255 / Largest];
+}

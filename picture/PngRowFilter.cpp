@@ -1,0 +1,67 @@
+#include "picture/PngRowFilter.h"
+
+#include <cstdlib>
+
+namespace {
+
+inline int PaethPredictor(int Left, int Up, int UpLeft) {
+  const int ToLeft = std::abs(Up - UpLeft);
+  const int ToUp = std::abs(Left - UpLeft);
+  const int ToUpLeft = std::abs(Left + Up - 2 * UpLeft);
+  if (ToLeft <= ToUp && ToLeft <= ToUpLeft) return Left;
+  return ToUp <= ToUpLeft ? Up : UpLeft;
+}
+
+// Step is a template argument so that the byte loops, which depend on the
+// byte one pixel back, compile to fixed offsets.
+template <std::size_t Step>
+void Sub(std::uint8_t* Row, std::size_t RowBytes) {
+  for (std::size_t I = Step; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Row[I - Step]);
+}
+
+void Up(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
+  for (std::size_t I = 0; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
+}
+
+template <std::size_t Step>
+void Average(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
+  const std::size_t Head = Step < RowBytes ? Step : RowBytes;
+  for (std::size_t I = 0; I < Head; ++I) Row[I] = std::uint8_t(Row[I] + (Previous[I] >> 1));
+  for (std::size_t I = Step; I < RowBytes; ++I)
+    Row[I] = std::uint8_t(Row[I] + ((Row[I - Step] + Previous[I]) >> 1));
+}
+
+template <std::size_t Step>
+void Paeth(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
+  // With nothing to the left the predictor is the byte above.
+  const std::size_t Head = Step < RowBytes ? Step : RowBytes;
+  for (std::size_t I = 0; I < Head; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
+  for (std::size_t I = Step; I < RowBytes; ++I)
+    Row[I] = std::uint8_t(Row[I] + PaethPredictor(Row[I - Step], Previous[I], Previous[I - Step]));
+}
+
+template <std::size_t Step>
+void Unfilter(std::uint8_t FilterType, std::uint8_t* Row, const std::uint8_t* Previous,
+              std::size_t RowBytes) {
+  switch (FilterType) {
+    case 1: Sub<Step>(Row, RowBytes); break;
+    case 2: Up(Row, Previous, RowBytes); break;
+    case 3: Average<Step>(Row, Previous, RowBytes); break;
+    case 4: Paeth<Step>(Row, Previous, RowBytes); break;
+    default: break;  // 0, and any unknown type, is taken as unfiltered
+  }
+}
+
+}  // namespace
+
+void UnfilterRow(std::uint8_t FilterType, std::uint8_t* Row, const std::uint8_t* Previous,
+                 std::size_t RowBytes, std::size_t Step) {
+  switch (Step) {
+    case 1: Unfilter<1>(FilterType, Row, Previous, RowBytes); break;
+    case 2: Unfilter<2>(FilterType, Row, Previous, RowBytes); break;
+    case 3: Unfilter<3>(FilterType, Row, Previous, RowBytes); break;
+    case 4: Unfilter<4>(FilterType, Row, Previous, RowBytes); break;
+    case 6: Unfilter<6>(FilterType, Row, Previous, RowBytes); break;
+    default: Unfilter<8>(FilterType, Row, Previous, RowBytes); break;
+  }
+}

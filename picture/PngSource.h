@@ -1,0 +1,53 @@
+#pragma once
+// Where the reader's bytes come from: a file, read in large pieces, or bytes
+// already in memory.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class TPngSource {
+ public:
+  virtual ~TPngSource() = default;
+  // The bytes available now without waiting for more; empty at the end.
+  virtual std::span<const std::uint8_t> Peek() = 0;
+  virtual void Consume(std::size_t Bytes) = 0;
+  // Bytes not yet consumed, or UINT64_MAX when that cannot be known.
+  virtual std::uint64_t Remaining() const = 0;
+
+  // Copies up to Count bytes; fewer only at the end.
+  std::size_t Read(std::uint8_t* To, std::size_t Count);
+};
+
+class TMemorySource final : public TPngSource {
+ public:
+  explicit TMemorySource(std::span<const std::uint8_t> Bytes) : FBytes(Bytes) {}
+  std::span<const std::uint8_t> Peek() override { return FBytes; }
+  void Consume(std::size_t Bytes) override { FBytes = FBytes.subspan(Bytes); }
+  std::uint64_t Remaining() const override { return FBytes.size(); }
+
+ private:
+  std::span<const std::uint8_t> FBytes;
+};
+
+class TFileSource final : public TPngSource {
+ public:
+  // Raises EFOpenError ("Cannot open file %s" with FileName) when the file
+  // cannot be opened for reading or is a folder.
+  explicit TFileSource(const std::string& FileName);
+  ~TFileSource() override;
+  TFileSource(const TFileSource&) = delete;
+  TFileSource& operator=(const TFileSource&) = delete;
+
+  std::span<const std::uint8_t> Peek() override;
+  void Consume(std::size_t Bytes) override;
+  std::uint64_t Remaining() const override;
+
+ private:
+  int FHandle = -1;
+  std::uint64_t FSize = UINT64_MAX;  // a regular file's size
+  std::uint64_t FConsumed = 0;
+  std::vector<std::uint8_t> FBuffer;
+  std::size_t FStart = 0, FEnd = 0;  // the unconsumed part of FBuffer
+};
