@@ -1,0 +1,182 @@
+// korvane-encode and korvane-decode through files, as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/UnwrappedImage.h"
+#include "encoder/SpiralLayout.h"
+#include "picture/PngObject.h"
+#include "sound/SoundFormat.h"
+#include "sound/WaveReader.h"
+#include "sound/WaveWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t TurnLength = 11025;
+constexpr std::size_t SampleCount = 441000;
+
+struct TRun {
+  int Status = -1;
+  std::string Output;  // standard output
+  std::string Errors;  // standard error
+};
+
+std::string FileText(const fs::path& Name) {
+  std::ifstream File(Name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), {}};
+}
+
+class CommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("korvane-codec-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Folder);
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  TRun Run(const std::string& Program, const std::string& Arguments) const {
+    const std::string Command = "cd '" + Folder.string() + "' && '" + Program + "' " + Arguments +
+                                " >out.txt 2>err.txt";
+    TRun Result;
+    const int Raw = std::system(Command.c_str());
+    Result.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+    Result.Output = FileText(Folder / "out.txt");
+    Result.Errors = FileText(Folder / "err.txt");
+    return Result;
+  }
+
+  void WriteSound(const std::string& Name, std::uint16_t Channels, std::uint32_t SampleRate,
+                  const std::vector<std::uint8_t>& Samples) const {
+    TWaveHeader Header = MakeWaveHeader(StandardSoundFormat());
+    Header.ChannelCount = Channels;
+    Header.SamplesPerSec = SampleRate;
+    Header.DataSize = static_cast<std::uint32_t>(Samples.size());
+    Header.RiffSize = Header.DataSize + 36;
+    SaveWaveFile(Header, Samples, (Folder / Name).string());
+  }
+
+  fs::path Folder;
+};
+
+// Runs of 64 equal samples, 60 to 235, each run its own value.
+std::vector<std::uint8_t> RunsSound(std::size_t Length) {
+  std::vector<std::uint8_t> Samples(Length);
+  for (std::size_t At = 0; At < Length; ++At)
+    Samples[At] = static_cast<std::uint8_t>(60 + (At / 64) * 37 % 176);
+  return Samples;
+}
+
+// Away from run ends and from where one turn meets the next.
+bool SettledRow(std::size_t At) {
+  return At % 64 >= 8 && At % 64 < 56 && At % TurnLength >= 16 && At % TurnLength < TurnLength - 16;
+}
+
+struct TRefusal {
+  const char* Name;
+  const char* Arguments;
+  int Status;
+  const char* Message;
+};
+
+class EncodeRefusal : public CommandLine, public testing::WithParamInterface<TRefusal> {};
+
+TEST_P(EncodeRefusal, NamesTheProblemAndWritesNoPicture) {
+  WriteSound("good.wav", 1, 22050, RunsSound(1000));
+  WriteSound("stereo.wav", 2, 22050, RunsSound(1000));
+  WriteSound("fast.wav", 1, 44100, RunsSound(1000));
+  std::ofstream(Folder / "notes.wav") << "not a sound";
+  const TRun Result = Run(KORVANE_ENCODE, GetParam().Arguments);
+  EXPECT_EQ(Result.Status, GetParam().Status);
+  EXPECT_NE(Result.Errors.find(GetParam().Message), std::string::npos) << Result.Errors;
+  EXPECT_FALSE(fs::exists(Folder / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodeRefusal,
+    testing::Values(
+        TRefusal{"Stereo", "stereo.wav out.png", 1,
+                 "korvane-encode: stereo.wav: only 22050 Hz, 8-bit, 1 channel PCM sounds can be "
+                 "drawn; this one is 22050 Hz, 8-bit, 2 channel(s)"},
+        TRefusal{"OtherRate", "fast.wav out.png", 1, "this one is 44100 Hz"},
+        TRefusal{"MissingSound", "none.wav out.png", 1, "korvane-encode: none.wav: Cannot open file"},
+        TRefusal{"NotASound", "notes.wav out.png", 1, "korvane-encode: notes.wav: The file is not a WAV file"},
+        TRefusal{"NarrowTrack", "--track-width 3 good.wav out.png", 2, "track width must be 4 to 6"},
+        TRefusal{"WideTrack", "--track-width 7 good.wav out.png", 2, "track width must be 4 to 6"},
+        TRefusal{"CentreTooLow", "--centre 959,1024 good.wav out.png", 2, "960 to 1300"},
+        TRefusal{"CentreTooHigh", "--size 3000x3000 --centre 1024,1301 good.wav out.png", 2,
+                 "960 to 1300"},
+        TRefusal{"PictureTooSmall", "--size 2048x1983 good.wav out.png", 2, "960 pixels beyond"},
+        TRefusal{"PictureTooLarge", "--size 65536x2048 good.wav out.png", 2, "at most 65535"},
+        TRefusal{"BadSize", "--size 2048 good.wav out.png", 2, "needs WxH, not '2048'"},
+        TRefusal{"OneFile", "good.wav", 2, "give one sound and one picture"}),
+    [](const testing::TestParamInfo<TRefusal>& Info) { return Info.param.Name; });
+
+class FileRoundTrip : public CommandLine, public testing::WithParamInterface<std::size_t> {};
+
+// A sound shorter than 20 seconds is padded with silence, a longer one cut.
+TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
+  const std::vector<std::uint8_t> Sound = RunsSound(GetParam());
+  WriteSound("sound.wav", 1, 22050, Sound);
+  ASSERT_EQ(Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG").Status, 0);
+  const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png Spiral.PNG");
+  ASSERT_EQ(Decode.Status, 0) << Decode.Errors;
+
+  std::string Columns;
+  for (int Track = 0; Track < 40; ++Track) Columns += " " + std::to_string(TrackColumnOf(Track));
+  EXPECT_EQ(Decode.Output,
+            "Spiral.PNG: disc centre at row 1010.000000, column 1050.000000\n"
+            "Spiral.PNG: 40 tracks at columns" + Columns + "\n");
+
+  const TWaveData Decoded = ReadWaveFile((Folder / "spiral.wav").string());
+  ASSERT_EQ(Decoded.Samples.size(), SampleCount);
+  for (std::size_t At = 0; At < SampleCount; ++At) {
+    if (At >= Sound.size()) {
+      ASSERT_EQ(Decoded.Samples[At], 128) << At;
+    } else if (SettledRow(At)) {
+      ASSERT_EQ(Decoded.Samples[At], Sound[At]) << At;
+    }
+  }
+
+  // The saved raster holds the very pixels the samples were read from.
+  TPngObject Unwrapped;
+  Unwrapped.LoadFromFile((Folder / "unwrapped.png").string());
+  ASSERT_EQ(Unwrapped.Width(), 960u);
+  ASSERT_EQ(Unwrapped.Height(), TurnLength + MarkerRows);
+  TBitmap24 Raster;
+  Raster.SetWidth(960);
+  Raster.SetHeight(static_cast<std::int32_t>(Unwrapped.Height()));
+  Unwrapped.Draw(Raster);
+  auto Grey = [&](std::size_t Row, std::int32_t Column) {
+    return Raster.ScanLine(static_cast<std::int32_t>(Row))[3 * Column + 2];
+  };
+  std::vector<std::uint8_t> Marker(960, 0);
+  for (int Track = 0; Track < 40; ++Track) {
+    const std::int32_t Column = TrackColumnOf(Track);
+    Marker[Column - 1] = Marker[Column + 1] = 128;
+    Marker[Column] = 255;
+    for (std::size_t Row = 0; Row < TurnLength; Row += 7) {
+      const int Sum = Grey(MarkerRows + Row, Column - 1) + Grey(MarkerRows + Row, Column) +
+                      Grey(MarkerRows + Row, Column + 1);
+      ASSERT_EQ(Decoded.Samples[Track * TurnLength + Row], static_cast<std::uint8_t>(Sum / 3 - 20))
+          << Track << " " << Row;
+    }
+  }
+  for (std::int32_t Column = 0; Column < 960; ++Column)
+    ASSERT_EQ(Grey(MarkerRows - 1, Column), Marker[Column]) << Column;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FileRoundTrip,
+                         testing::Values(std::size_t{3 * 22050}, std::size_t{25 * 22050}));
+
+}  // namespace
