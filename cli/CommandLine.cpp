@@ -18,3 +18,14 @@ std::string OptionValue(const char* Program, int ArgCount, char** Args, int& At)
     UsageError(Program, "option '" + std::string(Args[At]) + "' needs a value");
   return Args[++At];
 }
+
+void AnswerHelpOrVersion(const std::string& Arg, const char* Program, const char* Usage) {
+  if (Arg == "--help") {
+    std::cout << Usage;
+    std::exit(0);
+  }
+  if (Arg == "--version") {
+    std::cout << Program << " " << KORVANE_VERSION << "\n";
+    std::exit(0);
+  }
+}

@@ -60,16 +60,11 @@ TOptions ParseOptions(int ArgCount, char** Args) {
   bool OptionsEnded = false;
   for (int At = 1; At < ArgCount; ++At) {
     const std::string Arg = Args[At];
+    if (!OptionsEnded) AnswerHelpOrVersion(Arg, ProgramName, Usage);
     if (OptionsEnded || Arg.empty() || Arg[0] != '-' || Arg == "-") {
       Options.Pictures.push_back(Arg);
     } else if (Arg == "--") {
       OptionsEnded = true;
-    } else if (Arg == "--help") {
-      std::cout << Usage;
-      std::exit(0);
-    } else if (Arg == "--version") {
-      std::cout << ProgramName << " " << KORVANE_VERSION << "\n";
-      std::exit(0);
     } else if (Arg == "--output-dir") {
       Options.OutputDir = OptionValue(ProgramName, ArgCount, Args, At);
     } else if (Arg == "--dump-raster") {

@@ -90,14 +90,9 @@ TOptions ParseOptions(int ArgCount, char** Args) {
   std::vector<std::string> Files;
   for (int At = 1; At < ArgCount; ++At) {
     const std::string Arg = Args[At];
+    AnswerHelpOrVersion(Arg, ProgramName, Usage);
     if (Arg.empty() || Arg[0] != '-' || Arg == "-") {
       Files.push_back(Arg);
-    } else if (Arg == "--help") {
-      std::cout << Usage;
-      std::exit(0);
-    } else if (Arg == "--version") {
-      std::cout << ProgramName << " " << KORVANE_VERSION << "\n";
-      std::exit(0);
     } else if (Arg == "--size") {
       std::tie(Options.Layout.Width, Options.Layout.Height) =
           PairOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), 'x', "WxH");
