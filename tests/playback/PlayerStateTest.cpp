@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "platform/Exceptions.h"
 #include "sound/playback/PlayerState.h"
 
@@ -67,6 +68,8 @@ struct TSequence {
   std::string Buttons;
   TPlayerMode Mode;
 };
+
+void PrintTo(const TSequence& Case, std::ostream* Out) { *Out << Case.Name; }
 
 using enum TStep;
 using M = TPlayerMode;
@@ -129,7 +132,7 @@ TEST_P(PlayerSequence, LeavesItsButtonsModeAndCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerSequence, testing::ValuesIn(Sequences),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TCaseName());
 
 TEST(PlayerState, StartsClosedAndKeyboardCommandsNeedAnOpenSound) {
   TScriptedService Service;
@@ -154,6 +157,8 @@ struct TRefusedOpen {
   std::string ServiceText;
   std::string Message;
 };
+
+void PrintTo(const TRefusedOpen& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class PlayerRefusedOpen : public testing::TestWithParam<TRefusedOpen> {};
 
@@ -180,6 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TRefusedOpen{"WithServiceText", "The sound file new.wav is not a valid WAV file",
                                  "The sound file new.wav is not a valid WAV file"},
                     TRefusedOpen{"WithoutText", "", "Unknown error code"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TCaseName());
 
 }  // namespace

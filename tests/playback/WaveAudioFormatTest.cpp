@@ -1,6 +1,7 @@
 // Which WAV formats the sound output plays, and as what.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "sound/playback/WaveAudioFormat.h"
 
 namespace {
@@ -11,6 +12,8 @@ struct TFormatCase {
   bool Playable;
   QAudioFormat::SampleFormat Sample;
 };
+
+void PrintTo(const TFormatCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 TWaveData Pcm(std::uint16_t Channels, std::uint32_t Rate, std::uint16_t Bits,
               std::uint16_t BlockAlign, std::uint16_t Tag = 1) {
@@ -45,6 +48,6 @@ TEST_P(WaveAudioFormat, PlaysWhatTheOutputCanTakeAsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaveAudioFormat, testing::ValuesIn(Cases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         TCaseName());
 
 }  // namespace
