@@ -1,9 +1,16 @@
 #include "picture/PngImageData.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "picture/PngRowFilter.h"
 #include "platform/Exceptions.h"
+
+namespace {
+
+constexpr std::size_t BufferBytes = 256 * 1024;
+
+}  // namespace
 
 TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert,
                                      TPixelTables& Tables)
@@ -13,9 +20,11 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
   const int Code = inflateInit(&FStream);
   if (Code != Z_OK) FailInflate(Code);
-  const std::size_t Largest = 1 + PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
-  FCurrent.resize(Largest);
-  FPrevious.resize(Largest);
+  const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
+  // Room for two whole rows at least, so a compacted buffer always takes one more.
+  FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
+  FZeros.assign(LongestRow, 0);
+  FSavedRow.resize(LongestRow);
   StartPass();
 }
 
@@ -26,7 +35,18 @@ void TImageDataDecoder::StartPass() {
   if (Complete()) return;
   FRow = 0;
   FRowBytes = PackedRowBytes(FPicture.Passes[FPass].Pass.Width, BitsPerPixel(FPicture.Header));
-  std::fill_n(FPrevious.begin(), 1 + FRowBytes, 0);
+  FPrevious = FZeros.data();
+}
+
+void TImageDataDecoder::MakeRoom() {
+  // The previous row lies just before FHead, where the move would overwrite it.
+  if (FPrevious != FZeros.data()) {
+    std::memcpy(FSavedRow.data(), FPrevious, FRowBytes);
+    FPrevious = FSavedRow.data();
+  }
+  std::memmove(FBuffer.data(), FBuffer.data() + FHead, FTail - FHead);
+  FTail -= FHead;
+  FHead = 0;
 }
 
 void TImageDataDecoder::Feed(std::span<const std::uint8_t> Data) {
@@ -38,36 +58,39 @@ void TImageDataDecoder::Feed(std::span<const std::uint8_t> Data) {
   FStream.next_in = const_cast<Bytef*>(Data.data());
   FStream.avail_in = static_cast<uInt>(Data.size());
   while (!Complete()) {
-    const std::size_t Wanted = 1 + FRowBytes - FFilled;
-    FStream.next_out = FCurrent.data() + FFilled;
-    FStream.avail_out = static_cast<uInt>(Wanted);
+    if (FTail == FBuffer.size()) MakeRoom();
+    const std::size_t Room = FBuffer.size() - FTail;
+    FStream.next_out = FBuffer.data() + FTail;
+    FStream.avail_out = static_cast<uInt>(Room);
     const int Code = inflate(&FStream, Z_NO_FLUSH);
     // A preset dictionary is not allowed in image data: treat it as bad data.
     if (Code == Z_NEED_DICT) FailInflate(Z_DATA_ERROR);
     if (Code != Z_OK && Code != Z_STREAM_END && Code != Z_BUF_ERROR) FailInflate(Code);
-    FFilled += Wanted - FStream.avail_out;
-    const bool RowDone = FFilled == 1 + FRowBytes;
-    if (RowDone) FinishRow();
+    FTail += Room - FStream.avail_out;
+    TakeRows();
     if (Code == Z_STREAM_END) {
       FStreamEnded = !Complete();
       FDataAfterEnd = FStreamEnded && FStream.avail_in > 0;
       break;
     }
-    // Keep going while zlib may still hold output for the next row.
-    if (Code == Z_BUF_ERROR || (FStream.avail_in == 0 && !RowDone)) break;
+    // Keep going while zlib may still hold output that did not fit.
+    if (Code == Z_BUF_ERROR || (FStream.avail_in == 0 && FStream.avail_out > 0)) break;
   }
   FStream.next_in = nullptr;
   FStream.avail_in = 0;
 }
 
-void TImageDataDecoder::FinishRow() {
-  TPassImage& Image = FPicture.Passes[FPass];
-  UnfilterRow(FCurrent[0], FCurrent.data() + 1, FPrevious.data() + 1, FRowBytes, FStep);
-  FConvert(FCurrent.data() + 1, Image.Pass.Width, Image.Rows.AppendRow(), FTables);
-  std::swap(FCurrent, FPrevious);
-  FFilled = 0;
-  if (++FRow == Image.Pass.Height) {
-    ++FPass;
-    StartPass();
+void TImageDataDecoder::TakeRows() {
+  while (!Complete() && FTail - FHead >= 1 + FRowBytes) {
+    TPassImage& Image = FPicture.Passes[FPass];
+    std::uint8_t* Row = FBuffer.data() + FHead;
+    UnfilterRow(Row[0], Row + 1, FPrevious, FRowBytes, FStep);
+    FConvert(Row + 1, Image.Pass.Width, Image.Rows.AppendRow(), FTables);
+    FPrevious = Row + 1;
+    FHead += 1 + FRowBytes;
+    if (++FRow == Image.Pass.Height) {
+      ++FPass;
+      StartPass();
+    }
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The image data: the zlib stream carried by the IDAT chunks, inflated
-// straight into one row at a time, each row restored and converted before the
-// next is inflated.
+// The image data: the zlib stream carried by the IDAT chunks, inflated into a
+// buffer of many rows, each complete row restored and converted in place.
 #include <zlib.h>
 
 #include <cstdint>
@@ -30,8 +29,9 @@ class TImageDataDecoder {
   bool DataAfterStreamEnd() const { return FDataAfterEnd; }
 
  private:
-  void FinishRow();
+  void TakeRows();
   void StartPass();
+  void MakeRoom();
 
   TPngPicture& FPicture;
   TRowConverter FConvert;
@@ -41,8 +41,12 @@ class TImageDataDecoder {
   std::size_t FPass = 0;              // index into FPicture.Passes
   std::uint32_t FRow = 0;             // rows of the pass done
   std::size_t FRowBytes = 0;          // this pass, without the filter byte
-  std::size_t FFilled = 0;            // bytes of the current row inflated
-  std::vector<std::uint8_t> FCurrent, FPrevious;  // filter byte + row
+  // Inflated bytes; [FHead, FTail) is not yet taken as rows. Large, so that
+  // zlib works in long runs.
+  std::vector<std::uint8_t> FBuffer;
+  std::size_t FHead = 0, FTail = 0;
+  const std::uint8_t* FPrevious = nullptr;  // the last restored row, or zeros
+  std::vector<std::uint8_t> FZeros, FSavedRow;
   bool FStreamEnded = false;
   bool FDataAfterEnd = false;
 };

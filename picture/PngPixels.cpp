@@ -40,14 +40,18 @@ void Grey(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out, T
 }
 
 template <int Depth, bool Alpha>
-void Truecolour(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out,
+void Truecolour(const std::uint8_t* __restrict Samples, std::uint32_t Width, std::uint8_t* __restrict Out,
                 TPixelTables& T) {
+  // Local copies: the output bytes could otherwise alias the tables and
+  // force a reload of every entry per pixel.
+  const TGammaTable Gamma = T.Gamma;
+  const std::array<std::uint16_t, 3> Clear = T.TransparentRgb;
   for (std::uint32_t X = 0; X < Width; ++X) {
     const std::uint32_t R = SampleAt<Depth>(Samples, 3 * X), G = SampleAt<Depth>(Samples, 3 * X + 1),
                         B = SampleAt<Depth>(Samples, 3 * X + 2);
-    const bool Clear = R == T.TransparentRgb[0] && G == T.TransparentRgb[1] && B == T.TransparentRgb[2];
-    Put<Alpha>(Out, X, T.Gamma[HighByte<Depth>(B)], T.Gamma[HighByte<Depth>(G)],
-               T.Gamma[HighByte<Depth>(R)], Clear ? 0 : 255);
+    const bool Transparent = R == Clear[0] && G == Clear[1] && B == Clear[2];
+    Put<Alpha>(Out, X, Gamma[HighByte<Depth>(B)], Gamma[HighByte<Depth>(G)], Gamma[HighByte<Depth>(R)],
+               Transparent ? 0 : 255);
   }
 }
 

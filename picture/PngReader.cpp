@@ -126,16 +126,18 @@ class TPngReader {
     }
   }
 
-  // A picture that the file's size could fill is checked against free
-  // memory before any of it is stored; one that it could not is left to
-  // fail on its missing data, its rows stored only as they arrive.
-  void CheckMemory() const {
+  // A picture that the rest of the file could fill is checked against free
+  // memory before any of it is stored, and stored in one piece. One that it
+  // could not fill is left to fail on its missing data, its rows stored in
+  // blocks only as they arrive. Returns whether the file could fill it.
+  bool CheckMemory() const {
     const TPngHeader& Header = FPicture->Header;
-    const std::uint64_t Left = FSource.Remaining();
-    if (Left < ImageDataBytes(Header) / MostInflatedBytesPerByte) return;
+    if (FSource.Remaining() < ImageDataBytes(Header) / MostInflatedBytesPerByte) return false;
     const std::uint64_t PictureBytes = CheckedArea(Header.Width, Header.Height, FPicture->Alpha ? 4 : 3);
-    const std::uint64_t RasterBytes = CheckedArea(TBitmap24::StrideFor(static_cast<std::int32_t>(Header.Width)), Header.Height, 1);
+    const std::uint64_t RasterBytes =
+        CheckedArea(TBitmap24::StrideFor(static_cast<std::int32_t>(Header.Width)), Header.Height, 1);
     if (!MemoryAvailableFor(PictureBytes + RasterBytes)) Fail(TMessage::OutOfSystemResources);
+    return true;
   }
 
   void StartImage() {
@@ -144,11 +146,11 @@ class TPngReader {
     const bool Transparency = ResolveTransparency();
     FPicture->Alpha = ComposesAlpha(Header.ColourType, Transparency);
     FillGreyTable(FTables, Header.BitDepth);
-    CheckMemory();
+    const bool Fillable = CheckMemory();
     std::array<TPngPass, 7> Storage;
     const std::uint32_t PixelBytes = FPicture->Alpha ? 4 : 3;
     for (const TPngPass& Pass : PassesOf(Header, Storage))
-      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height)});
+      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Fillable)});
     FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency), FTables);
   }
 

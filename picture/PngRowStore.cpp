@@ -12,10 +12,12 @@ constexpr std::size_t BlockBytes = 1 << 20;
 
 }  // namespace
 
-TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount)
+TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount, bool InOnePiece)
     : FRowBytes(RowBytes),
       FRowCount(RowCount),
-      FRowsPerBlock(static_cast<std::uint32_t>(std::max<std::size_t>(1, BlockBytes / std::max<std::size_t>(1, RowBytes)))) {}
+      FRowsPerBlock(InOnePiece ? std::max<std::uint32_t>(1, RowCount)
+                               : static_cast<std::uint32_t>(std::max<std::size_t>(
+                                     1, BlockBytes / std::max<std::size_t>(1, RowBytes)))) {}
 
 std::uint8_t* TRowStore::AppendRow() {
   const std::uint32_t InBlock = FRows % FRowsPerBlock;

@@ -9,7 +9,9 @@
 
 class TRowStore {
  public:
-  TRowStore(std::size_t RowBytes, std::uint32_t RowCount);
+  // With InOnePiece the first row allocates room for all of them, for a
+  // picture whose data is known to be able to fill it.
+  TRowStore(std::size_t RowBytes, std::uint32_t RowCount, bool InOnePiece);
 
   // The storage for the next row; raises EOutOfResources when a new block
   // cannot be had. Only RowCount rows may be appended.
