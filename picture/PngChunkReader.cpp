@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/PngBytes.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
 constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t BigEndian32(const std::uint8_t* Bytes) {
-  return std::uint32_t(Bytes[0]) << 24 | std::uint32_t(Bytes[1]) << 16 |
-         std::uint32_t(Bytes[2]) << 8 | Bytes[3];
-}
 
 std::uint32_t UpdateCrc(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count) {
   return static_cast<std::uint32_t>(crc32_z(Crc, Bytes, Count));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "picture/PngBytes.h"
 #include "platform/Extended.h"
 
 TGammaTable IdentityGamma() {
@@ -23,6 +24,5 @@ TGammaTable GammaTable(std::uint32_t Gamma) {
 
 TGammaTable GammaTableFor(std::span<const std::uint8_t> Data) {
   if (Data.size() != 4) return GammaTable(1);
-  return GammaTable(std::uint32_t(Data[0]) << 24 | std::uint32_t(Data[1]) << 16 |
-                    std::uint32_t(Data[2]) << 8 | Data[3]);
+  return GammaTable(BigEndian32(Data.data()));
 }

@@ -2,14 +2,10 @@
 
 #include <array>
 
+#include "picture/PngBytes.h"
 #include "platform/Exceptions.h"
 
 namespace {
-
-std::uint32_t BigEndian32(const std::uint8_t* Bytes) {
-  return std::uint32_t(Bytes[0]) << 24 | std::uint32_t(Bytes[1]) << 16 |
-         std::uint32_t(Bytes[2]) << 8 | Bytes[3];
-}
 
 bool DepthAllowed(std::uint8_t ColourType, std::uint8_t BitDepth) {
   switch (ColourType) {

@@ -1,11 +1,13 @@
 #include "picture/PngPixels.h"
 
+#include "picture/PngBytes.h"
+
 namespace {
 
 template <int Depth>
 inline std::uint32_t SampleAt(const std::uint8_t* Samples, std::uint32_t Index) {
   if constexpr (Depth == 16) {
-    return std::uint32_t(Samples[2 * Index]) << 8 | Samples[2 * Index + 1];
+    return BigEndian16(Samples + 2 * Index);
   } else if constexpr (Depth == 8) {
     return Samples[Index];
   } else {

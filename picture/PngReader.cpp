@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "picture/PngBytes.h"
 #include "picture/PngChunkReader.h"
 #include "picture/PngImageData.h"
 #include "platform/Exceptions.h"
@@ -107,9 +108,7 @@ class TPngReader {
   bool ResolveTransparency() {
     if (!FTransparency) return false;
     const std::vector<std::uint8_t>& Data = *FTransparency;
-    const auto Sample = [&](std::size_t I) {
-      return static_cast<std::uint16_t>(Data[2 * I] << 8 | Data[2 * I + 1]);
-    };
+    const auto Sample = [&](std::size_t I) { return BigEndian16(Data.data() + 2 * I); };
     switch (FPicture->Header.ColourType) {
       case 0:
         if (Data.size() < 2) return false;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 #include <stdexcept>
 
+#include "picture/PngHeader.h"
 #include "platform/FileWriter.h"
 
 namespace {
@@ -14,18 +14,11 @@ namespace {
 // A middle level: a 2048 x 2048 photo packs well within a second.
 constexpr int CompressionLevel = 5;
 
-std::uint32_t ChannelsOf(std::uint8_t ColourType) {
-  switch (ColourType) {
-    case 0: case 3: return 1;
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-  }
-  throw std::invalid_argument("EncodePng: unknown colour type");
-}
-
-std::size_t PackedRowBytes(std::uint64_t Width, std::uint32_t BitsPerPixel) {
-  return static_cast<std::size_t>((Width * BitsPerPixel + 7) / 8);
+TPngHeader HeaderOf(const TPngImage& Image) {
+  const std::uint8_t Type = Image.ColourType;
+  if (Type != 0 && Type != 2 && Type != 3 && Type != 4 && Type != 6)
+    throw std::invalid_argument("EncodePng: unknown colour type");
+  return TPngHeader{Image.Width, Image.Height, Image.BitDepth, Type, Image.Interlaced};
 }
 
 void AppendBigEndian(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
@@ -102,27 +95,21 @@ void CopyPixelBits(const std::uint8_t* Source, std::uint64_t From, std::uint8_t*
   Target[To / 8] = static_cast<std::uint8_t>(Target[To / 8] | (Value << (8 - BitsPerPixel - To % 8)));
 }
 
-struct TPass { std::uint32_t X0, Y0, Dx, Dy; };
-constexpr TPass Adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-constexpr TPass WholeImage[] = {{0, 0, 1, 1}};
-
-std::vector<std::uint8_t> FilteredStream(const TPngImage& Image, std::uint32_t BitsPerPixel) {
-  const std::size_t FullRowBytes = PackedRowBytes(Image.Width, BitsPerPixel);
-  const std::size_t Step = std::max<std::size_t>(1, BitsPerPixel / 8);
+std::vector<std::uint8_t> FilteredStream(const TPngImage& Image, const TPngHeader& Header) {
+  const std::uint32_t Bits = BitsPerPixel(Header);
+  const std::size_t FullRowBytes = PackedRowBytes(Image.Width, Bits);
+  const std::size_t Step = std::max<std::size_t>(1, Bits / 8);
   std::vector<std::uint8_t> Out;
-  const auto Passes = Image.Interlaced ? std::span<const TPass>(Adam7) : std::span<const TPass>(WholeImage);
-  for (const TPass& Pass : Passes) {
-    if (Pass.X0 >= Image.Width || Pass.Y0 >= Image.Height) continue;
-    const std::uint32_t PassWidth = (Image.Width - Pass.X0 + Pass.Dx - 1) / Pass.Dx;
-    const std::size_t RowBytes = PackedRowBytes(PassWidth, BitsPerPixel);
+  std::array<TPngPass, 7> Storage;
+  for (const TPngPass& Pass : PassesOf(Header, Storage)) {
+    const std::size_t RowBytes = PackedRowBytes(Pass.Width, Bits);
     std::vector<std::uint8_t> Row(RowBytes), Previous;
-    for (std::uint32_t Y = Pass.Y0; Y < Image.Height; Y += Pass.Dy) {
-      const std::uint8_t* Source = Image.Pixels.data() + Y * FullRowBytes;
+    for (std::uint32_t Y = 0; Y < Pass.Height; ++Y) {
+      const std::uint8_t* Source = Image.Pixels.data() + (Pass.FirstRow + std::size_t(Y) * Pass.RowStep) * FullRowBytes;
       std::fill(Row.begin(), Row.end(), 0);
-      for (std::uint32_t X = 0; X < PassWidth; ++X)
-        CopyPixelBits(Source, std::uint64_t(Pass.X0 + X * Pass.Dx) * BitsPerPixel, Row.data(),
-                      std::uint64_t(X) * BitsPerPixel, BitsPerPixel);
+      for (std::uint32_t X = 0; X < Pass.Width; ++X)
+        CopyPixelBits(Source, std::uint64_t(Pass.FirstColumn + X * Pass.ColumnStep) * Bits, Row.data(),
+                      std::uint64_t(X) * Bits, Bits);
       AppendFilteredRow(Out, Row.data(), Previous.empty() ? nullptr : Previous.data(), RowBytes, Step);
       Previous = Row;
     }
@@ -142,16 +129,16 @@ std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& Raw) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const TPngImage& Image) {
-  const std::uint32_t BitsPerPixel = ChannelsOf(Image.ColourType) * Image.BitDepth;
-  if (Image.Pixels.size() != PackedRowBytes(Image.Width, BitsPerPixel) * std::size_t(Image.Height))
+  const TPngHeader Header = HeaderOf(Image);
+  if (Image.Pixels.size() != PackedRowBytes(Image.Width, BitsPerPixel(Header)) * std::size_t(Image.Height))
     throw std::invalid_argument("EncodePng: pixel bytes do not match the header");
 
   std::vector<std::uint8_t> Out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> Header;
-  AppendBigEndian(Header, Image.Width);
-  AppendBigEndian(Header, Image.Height);
-  Header.insert(Header.end(), {Image.BitDepth, Image.ColourType, 0, 0, std::uint8_t(Image.Interlaced ? 1 : 0)});
-  AppendChunk(Out, "IHDR", Header);
+  std::vector<std::uint8_t> HeaderData;
+  AppendBigEndian(HeaderData, Image.Width);
+  AppendBigEndian(HeaderData, Image.Height);
+  HeaderData.insert(HeaderData.end(), {Image.BitDepth, Image.ColourType, 0, 0, std::uint8_t(Image.Interlaced ? 1 : 0)});
+  AppendChunk(Out, "IHDR", HeaderData);
   std::vector<std::uint8_t> Entries;
   for (const auto& Entry : Image.Palette) Entries.insert(Entries.end(), Entry.begin(), Entry.end());
   bool PaletteWritten = Image.Palette.empty();
@@ -163,7 +150,7 @@ std::vector<std::uint8_t> EncodePng(const TPngImage& Image) {
     AppendChunk(Out, Chunk.Type, Chunk.Data);
   }
   if (!PaletteWritten) AppendChunk(Out, "PLTE", Entries);
-  AppendChunk(Out, "IDAT", Deflate(FilteredStream(Image, BitsPerPixel)));
+  AppendChunk(Out, "IDAT", Deflate(FilteredStream(Image, Header)));
   AppendChunk(Out, "IEND", {});
   return Out;
 }

@@ -279,6 +279,21 @@ TEST(PngFilters, LeftMeansOnePixelBackAndTheFirstRowHasZeroAbove) {
   }
 }
 
+// A 3 x 3 grey picture whose Adam7 stream is laid out by hand: the passes
+// that hold pixels are 1, 4, 5, 6 and 7. Pixel (r, c) is 10 r + c + 1.
+TEST(PngInterlace, PassesPlacePixelsAsTheFormatLaysThemOut) {
+  const TBytes Raw = {0, 1,               // pass 1: (0, 0)
+                      0, 3,               // pass 4: (0, 2)
+                      0, 21, 23,          // pass 5: (2, 0), (2, 2)
+                      0, 2, 0, 22,        // pass 6: (0, 1), then (2, 1)
+                      0, 11, 12, 13};     // pass 7: row 1
+  TBitmap24 Raster;
+  LoadInto(Raster, PngFile({Chunk("IHDR", IhdrData(3, 3, 8, 0, 1)), Chunk("IDAT", Deflated(Raw)), Chunk("IEND", {})}));
+  for (int Row = 0; Row < 3; ++Row)
+    for (int Column = 0; Column < 3; ++Column)
+      EXPECT_EQ(PixelAt(Raster, Row, Column), Grey(std::uint8_t(10 * Row + Column + 1))) << Row << ", " << Column;
+}
+
 struct TFormat { std::uint8_t ColourType, BitDepth; };
 
 class PngInterlace : public testing::TestWithParam<TFormat> {};
