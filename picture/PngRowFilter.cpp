@@ -4,12 +4,16 @@
 
 namespace {
 
+// The nearest of left, up and upper-left to left + up - upper-left, ties
+// going to left, then up. Written with selects instead of branches: on
+// photographs the winner changes unpredictably from byte to byte.
 inline int PaethPredictor(int Left, int Up, int UpLeft) {
   const int ToLeft = std::abs(Up - UpLeft);
   const int ToUp = std::abs(Left - UpLeft);
   const int ToUpLeft = std::abs(Left + Up - 2 * UpLeft);
-  if (ToLeft <= ToUp && ToLeft <= ToUpLeft) return Left;
-  return ToUp <= ToUpLeft ? Up : UpLeft;
+  const int Nearer = ToUp < ToLeft ? Up : Left;
+  const int NearerDistance = ToUp < ToLeft ? ToUp : ToLeft;
+  return ToUpLeft < NearerDistance ? UpLeft : Nearer;
 }
 
 // Step is a template argument so that the byte loops, which depend on the

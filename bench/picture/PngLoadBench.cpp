@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -86,11 +87,25 @@ void LoadPicture(const std::string& Name, TBitmap24& Raster) {
   Picture.Draw(Raster);
 }
 
+struct TTimes {
+  double Wall, Processor;
+};
+
+double ThreadSeconds() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock time, and the processor time of this thread, which other
+// processes on a busy machine do not inflate.
 template <class TBody>
-double Seconds(TBody Body) {
+TTimes Seconds(TBody Body) {
   const auto Start = std::chrono::steady_clock::now();
+  const double StartProcessor = ThreadSeconds();
   Body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(),
+          ThreadSeconds() - StartProcessor};
 }
 
 double Median(std::vector<double> Values) {
@@ -106,22 +121,30 @@ void Measure(const char* Kind, const TPngImage& Image, int Runs) {
   std::vector<std::uint8_t> Raw(std::size_t(Side) * (1 + 3 * Side));
   TBitmap24 Raster;
   LoadPicture(Name, Raster);  // the raster keeps its size from here on, as for a run on same-sized pictures
-  std::vector<double> Inflate, Load;
+  std::vector<TTimes> Inflate, Load;
   for (int Run = 0; Run < Runs; ++Run) {
     Inflate.push_back(Seconds([&] { InflateAlone(Stream, Raw); }));
     Load.push_back(Seconds([&] { LoadPicture(Name, Raster); }));
   }
   std::filesystem::remove(Name);
-  const double InflateMedian = Median(Inflate), LoadMedian = Median(Load);
-  std::printf("%-10s file %8zu bytes  inflate %7.2f ms  load %7.2f ms  ratio %.2f\n", Kind, File.size(),
-              InflateMedian * 1e3, LoadMedian * 1e3, LoadMedian / InflateMedian);
+  std::printf("%-7s file %8zu bytes\n", Kind, File.size());
+  for (const auto Clock : {&TTimes::Wall, &TTimes::Processor}) {
+    std::vector<double> InflateTimes, LoadTimes;
+    for (int Run = 0; Run < Runs; ++Run) {
+      InflateTimes.push_back(Inflate[Run].*Clock);
+      LoadTimes.push_back(Load[Run].*Clock);
+    }
+    const double InflateMedian = Median(InflateTimes), LoadMedian = Median(LoadTimes);
+    std::printf("  %-9s inflate %7.2f ms  load %7.2f ms  ratio %.2f\n", Clock == &TTimes::Wall ? "wall" : "processor",
+                InflateMedian * 1e3, LoadMedian * 1e3, LoadMedian / InflateMedian);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  std::printf("2048 x 2048 truecolour, medians of %d runs (target: photo ratio at most 1.60)\n", Runs);
+  std::printf("2048 x 2048 truecolour, medians of %d runs (target: photo load at most 1.60 x inflate)\n", Runs);
   Measure("photo", PhotoLike(), Runs);
   Measure("spiral", SpiralLike(), Runs);
   return 0;
