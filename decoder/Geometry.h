@@ -31,10 +31,17 @@ inline TExtended Frac(TExtended X) { return X - static_cast<TExtended>(Trunc(X))
 
 // Half up at the first decimal for x >= 0; toward zero for x < 0, whose
 // fraction never reaches 5 tenths. The low 32 bits of the 64-bit result.
+//
+// The rule is Trunc(Frac(x) x 10) >= 5, which holds exactly when
+// Frac(x) >= 1/2: from 1/2 up the product is at least 5 before rounding, and
+// the largest extended value below 1/2, 1/2 - 2^-65, gives 5 - 0.625 x 2^-61,
+// which rounds down to 5 - 2^-61. Comparing the fraction directly spares a
+// multiplication and a truncation per coordinate.
 inline std::int32_t RoundHalfUp(TExtended X) {
-  const std::int64_t Tenths = Trunc(Frac(X) * 10.0L);
-  const std::int64_t Whole = Tenths < 5 ? Trunc(X) : Trunc(X) + 1;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(Whole)));
+  const std::int64_t Whole = Trunc(X);
+  const bool Up = Frac(X) >= 0.5L;
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(Whole + (Up ? 1 : 0))));
 }
 
 // The bearing of unwrapped row Row, brought into 0 to 360: the product is

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "decoder/Geometry.h"
 #include "decoder/Unwrapping.h"
@@ -134,4 +135,60 @@ TEST(ColumnMeansRounding, SplitsAtHalfOverTheRowCount) {
   EXPECT_EQ(Means[1], 70);
   EXPECT_EQ(Means[2], 255);
   EXPECT_EQ(Means[3], 0);
+}
+
+namespace {
+
+// The rounding rule as first written: t := Trunc(Frac(x) x 10); Trunc(x),
+// plus one when t >= 5; the low 32 bits. RoundHalfUp compares the fraction
+// with 1/2 instead and must agree with it on every input.
+std::int32_t TenthsRoundHalfUp(TExtended X) {
+  const std::int64_t Tenths = Trunc(Frac(X) * 10.0L);
+  const std::int64_t Whole = Tenths < 5 ? Trunc(X) : Trunc(X) + 1;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(Whole)));
+}
+
+}  // namespace
+
+TEST(RoundHalfUpForm, AgreesWithTheTenthsRuleAroundEveryHalf) {
+  std::vector<TExtended> Bases;
+  for (std::int64_t Whole = -3000; Whole <= 3000; ++Whole) Bases.push_back(Whole);
+  for (const std::int64_t Whole : {std::int64_t{1} << 31, std::int64_t{1} << 32, std::int64_t{1} << 40})
+    Bases.insert(Bases.end(), {TExtended(Whole), TExtended(-Whole)});
+  for (const TExtended Base : Bases) {
+    for (const TExtended Fraction : {0.5L, -0.5L, 0.0L, 0.05L, 0.95L}) {
+      TExtended Below = Base + Fraction;
+      TExtended Above = Below;
+      for (int Step = 0; Step < 6; ++Step) {
+        ASSERT_EQ(RoundHalfUp(Below), TenthsRoundHalfUp(Below)) << static_cast<double>(Below);
+        ASSERT_EQ(RoundHalfUp(Above), TenthsRoundHalfUp(Above)) << static_cast<double>(Above);
+        Below = std::nextafter(Below, -1e30L);
+        Above = std::nextafter(Above, 1e30L);
+      }
+    }
+  }
+  // The fractions nearest to a half from below, where the product could round up to 5.
+  for (const TExtended X : {0.5L - 0x1p-65L, 0.5L - 0x1p-64L, 1.5L - 0x1p-63L, 0x1p-70L})
+    EXPECT_EQ(RoundHalfUp(X), TenthsRoundHalfUp(X)) << static_cast<double>(X);
+}
+
+// Every source coordinate a decoder pass forms, for the centres that real
+// pictures give: the encoder's integer centres and the fractional centroids
+// of hand-built discs.
+TEST(RoundHalfUpForm, AgreesWithTheTenthsRuleOnEveryCoordinateOfAPass) {
+  const TSchedule Schedule = ScheduleFor(SampleRate);
+  const TCentre Centres[] = {{1024, 1024}, {965, 1234}, {3001.0L / 3, 3302.0L / 3},
+                             {600.5L, 701.5L}, {7001.0L / 7, 6999.0L / 7}};
+  for (std::int32_t Row = 0; Row < UnwrappedHeightFor(SampleRate); ++Row) {
+    const TBearingTerms Terms = BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
+    for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) {
+      const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
+      for (const TCentre& Centre : Centres) {
+        const TExtended X = Centre.Column + Offset.Column;
+        const TExtended Y = Centre.Row + Offset.Row;
+        if (RoundHalfUp(X) != TenthsRoundHalfUp(X) || RoundHalfUp(Y) != TenthsRoundHalfUp(Y))
+          FAIL() << "row " << Row << " column " << Column;
+      }
+    }
+  }
 }
