@@ -2,6 +2,7 @@
 // in file order calls for.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "PngLoading.h"
@@ -59,20 +60,29 @@ TEST(PngFile, LoadsFromAFileAndRefusesOneThatCannotBeOpened) {
   const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("korvane-png-" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder);
   const std::string Name = (Folder / "picture.PNG").string();
-  SavePngFile(PatternImage(5, 4, 4, 3), Name);
-  TPngObject FromFile, FromBytes;
-  FromFile.LoadFromFile(Name);
-  FromBytes.LoadFromBytes(EncodePng(PatternImage(5, 4, 4, 3)));
-  TBitmap24 A, B;
-  A.SetWidth(5), A.SetHeight(4), B.SetWidth(5), B.SetHeight(4);
-  FromFile.Draw(A);
-  FromBytes.Draw(B);
-  for (int Row = 0; Row < 4; ++Row)
-    for (int Column = 0; Column < 5; ++Column) EXPECT_EQ(PixelAt(A, Row, Column), PixelAt(B, Row, Column));
+  // Noise, so that the file is larger than one read of the file source.
+  TPngImage Noise = PatternImage(512, 256, 8, 2);
+  std::uint32_t Seed = 1;
+  for (std::uint8_t& Byte : Noise.Pixels) Byte = std::uint8_t((Seed = Seed * 1103515245u + 12345u) >> 24);
+  SavePngFile(Noise, Name);
+  ASSERT_GT(std::filesystem::file_size(Name), 300000u);
+  TBitmap24 FromFile, FromBytes;
+  {
+    TPngObject Picture;
+    Picture.LoadFromFile(Name);
+    FromFile.SetWidth(static_cast<std::int32_t>(Picture.Width()));
+    FromFile.SetHeight(static_cast<std::int32_t>(Picture.Height()));
+    Picture.Draw(FromFile);
+  }
+  LoadInto(FromBytes, EncodePng(Noise));
+  ASSERT_EQ(FromFile.Width(), 512);
+  for (int Row = 0; Row < 256; ++Row)
+    ASSERT_EQ(std::memcmp(FromFile.ScanLine(Row), FromBytes.ScanLine(Row), 3 * 512), 0) << Row;
 
+  TPngObject Picture;
   for (const std::string& Missing : {(Folder / "absent.png").string(), Folder.string()}) {
     try {
-      FromFile.LoadFromFile(Missing);
+      Picture.LoadFromFile(Missing);
       ADD_FAILURE() << Missing;
     } catch (const EFOpenError& Error) {
       EXPECT_EQ(Error.what(), "Cannot open file " + Missing);

@@ -70,6 +70,7 @@ template <class TBody>
 bool WithinAddressSpace(std::uint64_t Bytes, TBody Body) {
   const std::uint64_t Limit = AddressSpaceBytes() + Bytes;
   const pid_t Child = ::fork();
+  if (Child < 0) return false;
   if (Child == 0) {
     const rlimit Cap{Limit, Limit};
     ::setrlimit(RLIMIT_AS, &Cap);
