@@ -1,6 +1,9 @@
 // Times one decoder pass (centre, unwrapping, means, tracks, extraction) on a
 // 2048 x 2048 truecolour picture drawn by the project's encoder, and prints
-// the median of several runs.
+// the median of several runs: wall time, and the thread's processor time,
+// which a machine busy with other work does not inflate.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +28,17 @@ std::vector<std::uint8_t> Tone() {
   return Samples;
 }
 
+double ThreadMilliseconds() {
+  timespec Now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  return Values[Values.size() / 2];
+}
+
 std::vector<const std::uint8_t*> RowTable(const TBitmap24& Picture) {
   std::vector<const std::uint8_t*> Rows(static_cast<std::size_t>(Picture.Height()));
   for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows[Row] = Picture.ScanLine(Row);
@@ -42,20 +56,21 @@ int main(int ArgCount, char** Args) {
 
   std::vector<std::uint8_t> Samples(SampleCount);
   std::vector<double> Milliseconds;
+  std::vector<double> ProcessorMilliseconds;
   TNoProgress Progress;
   for (int Run = 0; Run < std::max(Runs, 1); ++Run) {
     const auto Start = std::chrono::steady_clock::now();
+    const double ProcessorStart = ThreadMilliseconds();
     const TDecodeReport Report = DecodeSamples(Source, SampleRate, Progress, Samples);
     const auto Stop = std::chrono::steady_clock::now();
+    ProcessorMilliseconds.push_back(ThreadMilliseconds() - ProcessorStart);
     if (Report.TracksFound != TrackLimit) {
       std::fprintf(stderr, "decoder found %d tracks\n", Report.TracksFound);
       return 1;
     }
     Milliseconds.push_back(std::chrono::duration<double, std::milli>(Stop - Start).count());
   }
-  std::sort(Milliseconds.begin(), Milliseconds.end());
-  std::printf("decoder pass, 2048 x 2048: median %.1f ms over %zu runs (min %.1f, max %.1f)\n",
-              Milliseconds[Milliseconds.size() / 2], Milliseconds.size(), Milliseconds.front(),
-              Milliseconds.back());
+  std::printf("decoder pass, 2048 x 2048: median %.1f ms wall, %.1f ms processor, over %zu runs\n",
+              Median(Milliseconds), Median(ProcessorMilliseconds), Milliseconds.size());
   return 0;
 }
