@@ -16,6 +16,7 @@
 #include "sound/SoundFormat.h"
 #include "sound/WaveReader.h"
 #include "sound/WaveWriter.h"
+#include "RunsSound.h"
 
 namespace fs = std::filesystem;
 
@@ -68,19 +69,6 @@ class CommandLine : public testing::Test {
 
   fs::path Folder;
 };
-
-// Runs of 64 equal samples, 60 to 235, each run its own value.
-std::vector<std::uint8_t> RunsSound(std::size_t Length) {
-  std::vector<std::uint8_t> Samples(Length);
-  for (std::size_t At = 0; At < Length; ++At)
-    Samples[At] = static_cast<std::uint8_t>(60 + (At / 64) * 37 % 176);
-  return Samples;
-}
-
-// Away from run ends and from where one turn meets the next.
-bool SettledRow(std::size_t At) {
-  return At % 64 >= 8 && At % 64 < 56 && At % TurnLength >= 16 && At % TurnLength < TurnLength - 16;
-}
 
 struct TRefusal {
   const char* Name;
@@ -144,7 +132,7 @@ TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
     if (At >= Sound.size()) {
       ASSERT_EQ(Decoded.Samples[At], 128) << At;
     } else if (SettledRow(At)) {
-      ASSERT_EQ(Decoded.Samples[At], Sound[At]) << At;
+      ASSERT_EQ(Decoded.Samples[At], DecodedBack(Sound[At])) << At;
     }
   }
 

@@ -9,34 +9,13 @@
 #include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
 #include "PlainSampling.h"
+#include "RunsSound.h"
 
 namespace {
 
 constexpr std::int32_t SampleRate = 22050;
 constexpr std::int32_t TurnLength = 11025;
 constexpr std::size_t SampleCount = 441000;
-constexpr std::int32_t RunLength = 64;
-
-// Runs of 64 equal samples, 60 to 255: the loudest ones above what can be
-// drawn. Inside a run, rows that share a source pixel agree.
-std::uint8_t RunValue(std::size_t At) {
-  return static_cast<std::uint8_t>(60 + (At / RunLength) * 37 % 196);
-}
-
-std::vector<std::uint8_t> RunsSound() {
-  std::vector<std::uint8_t> Samples(SampleCount);
-  for (std::size_t At = 0; At < SampleCount; ++At) Samples[At] = RunValue(At);
-  return Samples;
-}
-
-// Rows whose neighbours within 8 rows belong to the same run and the same
-// turn, away from where one turn's end meets the next one's start.
-bool SettledRow(std::size_t At) {
-  const std::size_t InRun = At % RunLength;
-  const std::size_t InTurn = At % TurnLength;
-  return InRun >= 8 && InRun < RunLength - 8 && InTurn >= 16 && InTurn < TurnLength - 16;
-}
-
 std::uint8_t PlainTrackSample(const TRasterView& Picture, const TSpiralLayout& Layout,
                               std::int32_t Row, std::int32_t TrackColumn) {
   int Sum = 0;
@@ -49,7 +28,7 @@ class RoundTrip : public testing::TestWithParam<TSpiralLayout> {};
 
 TEST_P(RoundTrip, GivesTheDrawnTracksAndSamplesBack) {
   const TSpiralLayout& Layout = GetParam();
-  const std::vector<std::uint8_t> Sound = RunsSound();
+  const std::vector<std::uint8_t> Sound = RunsSound(SampleCount);
   TBitmap24 Picture;
   DrawSpiral(Sound, SampleRate, Layout, Picture);
   std::vector<const std::uint8_t*> Rows;
@@ -77,7 +56,7 @@ TEST_P(RoundTrip, GivesTheDrawnTracksAndSamplesBack) {
       if (Decoded[At] != Expected && ++Mismatches < 10)
         ADD_FAILURE() << "track " << Track << " row " << Row << ": " << int(Decoded[At])
                       << " instead of the pixels' " << int(Expected);
-      if (SettledRow(At) && Decoded[At] != std::min<std::uint8_t>(Sound[At], 235) &&
+      if (SettledRow(At) && Decoded[At] != DecodedBack(Sound[At]) &&
           ++Mismatches < 10)
         ADD_FAILURE() << "track " << Track << " row " << Row << ": " << int(Decoded[At])
                       << " instead of the drawn " << int(Sound[At]);
