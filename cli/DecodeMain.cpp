@@ -96,7 +96,7 @@ void PrintReport(const std::string& Picture, const TDecodeReport& Report) {
   std::fflush(stdout);
 }
 
-// What the pass shows the user once its samples are extracted. The bar, full
+// What the pass shows the user once its tracks are found. The bar, full
 // by then, keeps its line and the report starts below it.
 TDecodeInspector InspectorFor(const TOptions& Options, const std::string& Picture,
                               const std::optional<std::string>& UnwrappedPath,

@@ -34,12 +34,11 @@ TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
   RoundColumnMeans(ColumnMeans, Height);
 
   const TTrackColumns Tracks = FindTracks(ColumnMeans);
+  const TDecodeReport Report = ReportOf(Centre, Tracks);
+  if (Inspect) Inspect(Report, Unwrapped.UnwrappedBitmap);
   // A picture without a single band holds no sound; writing 20 seconds of
   // silence for it would report a failure as success.
   if (Tracks.Count == 0) Fail(TMessage::NoSoundTrack);
   ExtractSamples(Tracks, Unwrapped.View(), Samples);
-
-  const TDecodeReport Report = ReportOf(Centre, Tracks);
-  if (Inspect) Inspect(Report, Unwrapped.UnwrappedBitmap);
   return Report;
 }

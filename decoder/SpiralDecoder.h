@@ -16,9 +16,9 @@ struct TDecodeReport {
   int TracksFound = 0;
 };
 
-// Called once the samples are extracted, before the unwrapped raster is
-// released, for callers that want to see the pass (the command line's
-// --verbose and --unwrapped).
+// Called once the tracks are found, before the samples are extracted and
+// before a picture without tracks fails, for callers that want to see the
+// pass (the command line's --verbose and --unwrapped), bad pictures most.
 using TDecodeInspector = std::function<void(const TDecodeReport&, const TBitmap24& Unwrapped)>;
 
 // Unwraps Source around its disc centre and fills Samples (its whole length)

@@ -164,6 +164,20 @@ TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
     ASSERT_EQ(Grey(MarkerRows - 1, Column), Marker[Column]) << Column;
 }
 
+// A sound of 0s draws bands too dark to be found: the user still sees why.
+TEST_F(CommandLine, ShowsAPictureWithoutTracksBeforeRefusingIt) {
+  WriteSound("zeros.wav", 1, 22050, std::vector<std::uint8_t>(SampleCount, 0));
+  ASSERT_EQ(Run(KORVANE_ENCODE, "zeros.wav quiet.png").Status, 0);
+  const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png quiet.png");
+  EXPECT_EQ(Decode.Status, 1);
+  EXPECT_EQ(Decode.Output,
+            "quiet.png: disc centre at row 1024.000000, column 1024.000000\n"
+            "quiet.png: 0 tracks at columns\n");
+  EXPECT_EQ(Decode.Errors, "korvane-decode: quiet.png: No sound track found in the picture\n");
+  EXPECT_TRUE(fs::exists(Folder / "unwrapped.png"));
+  EXPECT_FALSE(fs::exists(Folder / "quiet.wav"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Lengths, FileRoundTrip,
                          testing::Values(std::size_t{3 * 22050}, std::size_t{25 * 22050}));
 

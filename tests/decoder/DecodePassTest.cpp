@@ -87,7 +87,8 @@ struct TFailureCase {
   std::int32_t Width, Height;
   std::vector<std::pair<std::int32_t, std::int32_t>> DarkPixels;
   std::string Message;
-  int Steps;  // rows unwrapped before the failure
+  int Steps;       // rows unwrapped before the failure
+  bool Inspected;  // the pass was shown to the caller before it failed
 };
 
 class DecodeFailure : public testing::TestWithParam<TFailureCase> {};
@@ -109,18 +110,18 @@ TEST_P(DecodeFailure, LeavesTheSamplesAlone) {
   std::vector<std::string> Expected{"max 11025"};
   if (Case.Steps) Expected.push_back("step x " + std::to_string(Case.Steps));
   EXPECT_EQ(Progress.Log(), Expected);
-  EXPECT_FALSE(Inspected);
+  EXPECT_EQ(Inspected, Case.Inspected);
   EXPECT_EQ(Samples, std::vector<std::uint8_t>(SampleCount, 99));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, DecodeFailure,
     testing::Values(
-        TFailureCase{"NoDarkPixel", 2048, 2048, {}, "Invalid floating point operation", 0},
-        TFailureCase{"NoPicture", 0, 0, {}, "Invalid floating point operation", 0},
+        TFailureCase{"NoDarkPixel", 2048, 2048, {}, "Invalid floating point operation", 0, false},
+        TFailureCase{"NoPicture", 0, 0, {}, "Invalid floating point operation", 0, false},
         TFailureCase{"DiscWithoutTrack", 2048, 2048, {{1024, 1024}},
-                     "No sound track found in the picture", 11025},
+                     "No sound track found in the picture", 11025, true},
         // Most sampled points lie outside this picture and read 0.
         TFailureCase{"PictureSmallerThanTheSpiral", 700, 650, {{600, 600}},
-                     "No sound track found in the picture", 11025}),
+                     "No sound track found in the picture", 11025, true}),
     [](const testing::TestParamInfo<TFailureCase>& Info) { return Info.param.Name; });
