@@ -14,7 +14,9 @@
 #include "cli/CommandLine.h"
 #include "encoder/PictureImage.h"
 #include "encoder/SoundInput.h"
+#include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
+#include "platform/Exceptions.h"
 #include "sound/WaveReader.h"
 
 namespace {
@@ -27,8 +29,9 @@ constexpr const char* Usage =
     "a second each from the outside in, around a dark disc. A shorter sound is\n"
     "padded with silence and a longer one cut to 20 seconds. Sample values above\n"
     "235 are drawn as 235, the loudest a picture holds. A turn whose samples\n"
-    "average below about 50 draws too dark a band to be found and decodes as\n"
-    "silence.\n"
+    "average below about 50 draws a band too dark to be found: the decoder skips\n"
+    "it and reads the turns after it half a second early. The picture is read\n"
+    "back once drawn, and a warning says when not every turn is found.\n"
     "\n"
     "  --size WxH         picture width and height (default 2048x2048); at least\n"
     "                     960 pixels must lie beyond the centre on every side\n"
@@ -115,6 +118,27 @@ TOptions ParseOptions(int ArgCount, char** Args) {
   return Options;
 }
 
+// Reads the drawn picture back as korvane-decode will, so that a picture
+// in which the decoder misses turns is not handed out without a word.
+void WarnAboutMissedTurns(const TBitmap24& Picture, const TSoundFormat& Format,
+                          std::size_t SampleCount, const std::string& Name) {
+  std::vector<const std::uint8_t*> Rows;
+  for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows.push_back(Picture.ScanLine(Row));
+  std::vector<std::uint8_t> Samples(SampleCount);
+  TNoProgress Progress;
+  int Found = 0;
+  try {
+    Found = DecodeSamples({Rows.data(), Picture.Width(), Picture.Height()}, Format.SampleRate,
+                          Progress, Samples)
+                .TracksFound;
+  } catch (const ENoSoundTrack&) {
+  }
+  if (Found < TrackLimit)
+    std::cerr << ProgramName << ": " << Name << ": warning: the decoder finds " << Found
+              << " of the " << TrackLimit
+              << " turns; turns whose samples average below about 50 are too dark to find\n";
+}
+
 std::string FormatOf(const TWaveData& Wave) {
   return std::to_string(Wave.SampleRate) + " Hz, " + std::to_string(Wave.BitsPerSample) +
          "-bit, " + std::to_string(Wave.Channels) + " channel(s), format tag " +
@@ -126,6 +150,7 @@ std::string FormatOf(const TWaveData& Wave) {
 int main(int ArgCount, char** Args) {
   const TOptions Options = ParseOptions(ArgCount, Args);
   const TSoundFormat Format = StandardSoundFormat();
+  const TWaveHeader Header = MakeWaveHeader(Format);
   TWaveData Wave;
   try {
     Wave = ReadWaveFile(Options.Sound);
@@ -140,9 +165,9 @@ int main(int ArgCount, char** Args) {
   }
   try {
     TBitmap24 Picture;
-    DrawSpiral(FittedSamples(Wave, MakeWaveHeader(Format)), Format.SampleRate, Options.Layout,
-               Picture);
+    DrawSpiral(FittedSamples(Wave, Header), Format.SampleRate, Options.Layout, Picture);
     SavePngFile(TruecolourImage(Picture), Options.Picture);
+    WarnAboutMissedTurns(Picture, Format, Header.DataSize, Options.Picture);
   } catch (const std::exception& Error) {
     return ReportFailure(ProgramName, Options.Picture, Error);
   }

@@ -116,7 +116,9 @@ class FileRoundTrip : public CommandLine, public testing::WithParamInterface<std
 TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
   const std::vector<std::uint8_t> Sound = RunsSound(GetParam());
   WriteSound("sound.wav", 1, 22050, Sound);
-  ASSERT_EQ(Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG").Status, 0);
+  const TRun Encode = Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG");
+  ASSERT_EQ(Encode.Status, 0);
+  EXPECT_EQ(Encode.Errors, "");
   const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png Spiral.PNG");
   ASSERT_EQ(Decode.Status, 0) << Decode.Errors;
 
@@ -167,7 +169,11 @@ TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
 // A sound of 0s draws bands too dark to be found: the user still sees why.
 TEST_F(CommandLine, ShowsAPictureWithoutTracksBeforeRefusingIt) {
   WriteSound("zeros.wav", 1, 22050, std::vector<std::uint8_t>(SampleCount, 0));
-  ASSERT_EQ(Run(KORVANE_ENCODE, "zeros.wav quiet.png").Status, 0);
+  const TRun Encode = Run(KORVANE_ENCODE, "zeros.wav quiet.png");
+  EXPECT_EQ(Encode.Status, 0);
+  EXPECT_EQ(Encode.Errors,
+            "korvane-encode: quiet.png: warning: the decoder finds 0 of the 40 turns; turns whose "
+            "samples average below about 50 are too dark to find\n");
   const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png quiet.png");
   EXPECT_EQ(Decode.Status, 1);
   EXPECT_EQ(Decode.Output,
