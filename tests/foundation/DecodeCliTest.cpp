@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "picture/PngWriter.h"
 #include "tests/foundation/SpiralFixture.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +33,6 @@ TOutcome RunDecoder(const std::string& Arguments, const fs::path& Folder) {
   return Outcome;
 }
 
-std::vector<std::uint8_t> FileBytes(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
 // A 2 x 2 truecolour-with-alpha picture of one colour and one alpha.
 fs::path WriteFlatPicture(const fs::path& Path, std::uint8_t Red, std::uint8_t Alpha) {
   TPngImage Image;
@@ -49,15 +43,7 @@ fs::path WriteFlatPicture(const fs::path& Path, std::uint8_t Red, std::uint8_t A
   return Path;
 }
 
-class DecodeCli : public testing::Test {
- protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() / ("korvane-cli-" + std::to_string(::getpid()));
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-  fs::path Folder;
-};
+using DecodeCli = TTempFolderTest;
 
 }  // namespace
 
@@ -88,7 +74,7 @@ TEST_F(DecodeCli, WritesEachSoundToTheOutputFolderAndStopsAtTheFirstFailure) {
   EXPECT_EQ(Outcome.Status, 1);
   EXPECT_EQ(Outcome.Output, "korvane-decode: missing.png: Cannot open file " +
                                 (Folder / "missing.png").string() + "\n");
-  const std::vector<std::uint8_t> Wave = FileBytes(Folder / "out" / "one.wav");
+  const std::vector<std::uint8_t> Wave = ReadFileBytes(Folder / "out" / "one.wav");
   ASSERT_EQ(Wave.size(), 441044u);
   EXPECT_EQ(Wave[44 + 5000], SawTooth()[5000]);
   EXPECT_FALSE(fs::exists(Folder / "one.wav"));
@@ -99,7 +85,7 @@ TEST_F(DecodeCli, DumpsTheRasterComposedOverThePictureBefore) {
   WriteFlatPicture(Folder / "clear.png", 10, 0);
   const TOutcome Outcome = RunDecoder("--dump-raster raster.bmp red.png clear.png", Folder);
   ASSERT_EQ(Outcome.Status, 0) << Outcome.Output;
-  const std::vector<std::uint8_t> Bmp = FileBytes(Folder / "raster.bmp");
+  const std::vector<std::uint8_t> Bmp = ReadFileBytes(Folder / "raster.bmp");
   ASSERT_EQ(Bmp.size(), 54u + 2 * 8);  // two rows of two pixels, padded to 8 bytes
   EXPECT_EQ(Bmp[0], 'B');
   EXPECT_EQ(Bmp[28], 24);

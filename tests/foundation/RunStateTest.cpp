@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/Run.h"
 #include "platform/Exceptions.h"
 #include "tests/foundation/SpiralFixture.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -77,24 +76,13 @@ class TRecordingBar final : public TProgress {
   bool FileThenPresent = true;
 };
 
-std::vector<std::uint8_t> FileBytes(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
-class Run : public testing::Test {
+class Run : public TTempFolderTest {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() / ("korvane-run-" + std::to_string(::getpid()));
-    fs::create_directories(Folder);
+    TTempFolderTest::SetUp();
     fs::current_path(Folder);
     CreateRunState();
   }
-  void TearDown() override {
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(Folder);
-  }
-  fs::path Folder;
 };
 
 }  // namespace
@@ -107,7 +95,7 @@ TEST_F(Run, StepsTheBarOncePerRowAndEmptiesItBeforeTheFileIsWritten) {
 
   EXPECT_EQ(Bar.Calls, (std::vector<std::string>{"max 11025", "position 0 after 11025 steps"}));
   EXPECT_FALSE(Bar.FileThenPresent);
-  const std::vector<std::uint8_t> File = FileBytes("saw.wav");
+  const std::vector<std::uint8_t> File = ReadFileBytes("saw.wav");
   ASSERT_EQ(File.size(), 441044u);
   EXPECT_TRUE(std::equal(SampleBuffer.begin(), SampleBuffer.end(), File.begin() + 44));
   EXPECT_EQ(SampleBuffer[5000], SawTooth()[5000]);  // well out on the outermost turn
@@ -117,12 +105,12 @@ TEST_F(Run, ASkippedNameDecodesTheEarlierPictureAgain) {
   LoadPicture(WriteSpiralPicture(Folder / "saw.png").string());
   TNoProgress Bar;
   DecodeSpiral(Bar);
-  const std::vector<std::uint8_t> First = FileBytes("saw.wav");
+  const std::vector<std::uint8_t> First = ReadFileBytes("saw.wav");
   fs::remove("saw.wav");
 
   LoadPicture((Folder / "notes.txt").string());
   DecodeSpiral(Bar);
-  EXPECT_EQ(FileBytes("saw.wav"), First);
+  EXPECT_EQ(ReadFileBytes("saw.wav"), First);
 }
 
 TEST_F(Run, WithNoPictureLoadedYetFindsNoCentre) {

@@ -7,21 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "sound/SoundFormat.h"
 #include "sound/WaveWriter.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
   std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
@@ -34,18 +29,16 @@ std::vector<std::uint8_t> Ramp(std::size_t Length) {
   return Samples;
 }
 
-class WaveFile : public testing::Test {
+class WaveFile : public TTempFolderTest {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() / ("korvane-wave-" + std::to_string(::getpid()));
-    fs::create_directories(Folder);
+    TTempFolderTest::SetUp();
     fs::current_path(Folder);
   }
   void TearDown() override {
     fs::current_path(fs::temp_directory_path());
     ::umount(Folder.c_str());
-    fs::permissions(Folder, fs::perms::owner_all);
-    fs::remove_all(Folder);
+    TTempFolderTest::TearDown();
   }
   // Everything in the folder but the named file: no temporary is left.
   std::vector<std::string> Others(const std::string& Name) const {
@@ -55,7 +48,6 @@ class WaveFile : public testing::Test {
     return Names;
   }
 
-  fs::path Folder;
   const TWaveHeader Header = MakeWaveHeader(StandardSoundFormat());
 };
 
@@ -87,7 +79,7 @@ TEST_F(WaveFile, IsTheHeaderThenTheSamplesAndReplacesALongerFileWhole) {
   const std::vector<std::uint8_t> Samples = Ramp(Header.DataSize);
   SaveWaveFile(Header, Samples, "disc.wav");
 
-  const std::vector<std::uint8_t> File = ReadBytes("disc.wav");
+  const std::vector<std::uint8_t> File = ReadFileBytes("disc.wav");
   ASSERT_EQ(File.size(), 441044u);
   EXPECT_EQ(0, std::memcmp(File.data(), &Header, 44));
   EXPECT_TRUE(std::equal(Samples.begin(), Samples.end(), File.begin() + 44));
@@ -125,7 +117,7 @@ TEST_F(WaveFile, KeepsTheOldFileWhenItCannotBeReplaced) {
     } catch (const EFCreateError& Error) {
       EXPECT_EQ(Error.what(), Case.Message);
     }
-    EXPECT_EQ(ReadBytes(Folder / "disc.wav"), Old);
+    EXPECT_EQ(ReadFileBytes(Folder / "disc.wav"), Old);
     EXPECT_TRUE(Others("disc.wav").empty());
   }
 }
@@ -142,6 +134,6 @@ TEST_F(WaveFile, ReportsAFullDiskAndKeepsTheOldFile) {
   } catch (const EWriteError& Error) {
     EXPECT_STREQ(Error.what(), "Stream write error");
   }
-  EXPECT_EQ(ReadBytes(Folder / "disc.wav"), Old);
+  EXPECT_EQ(ReadFileBytes(Folder / "disc.wav"), Old);
   EXPECT_TRUE(Others("disc.wav").empty());
 }

@@ -18,6 +18,7 @@
 #include "platform/ErrorBox.h"
 #include "sound/playback/MediaPlayer.h"
 #include "tests/foundation/SpiralFixture.h"
+#include "tests/foundation/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -63,21 +64,18 @@ void DismissErrorBox(TErrorBoxSeen& Seen) {
   });
 }
 
-class Window : public testing::Test {
+class Window : public TTempFolderTest {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() / ("korvane-window-" + std::to_string(::getpid()));
-    fs::create_directories(Folder);
+    TTempFolderTest::SetUp();
     fs::current_path(fs::temp_directory_path());
     Form = std::make_unique<TForm1>();
     Form->show();
   }
   void TearDown() override {
     Form.reset();
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(Folder);
+    TTempFolderTest::TearDown();
   }
-  fs::path Folder;
   std::unique_ptr<TForm1> Form;
 };
 

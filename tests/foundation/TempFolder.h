@@ -1,0 +1,30 @@
+#pragma once
+// A fresh folder per test, removed afterwards, and reading a file back whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+class TTempFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = std::filesystem::temp_directory_path() /
+             ("korvane-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::permissions(Folder, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(Folder);
+  }
+  std::filesystem::path Folder;
+};
