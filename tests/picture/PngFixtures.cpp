@@ -254,6 +254,9 @@ std::vector<TBadPng> RefusalCases() {
        BadCompressedData + "data error (-3)"},
       {"ZlibErrorBeforeItsChunkCrc", PngFile({Ihdr(2, 2, 8, 2), ChunkWithBadCrc("IDAT", {0x78, 0x9C, 0xFF, 0xFF}), Iend()}),
        BadCompressedData + "data error (-3)"},
+      // A stream asking for a preset dictionary, which image data may not use.
+      {"PresetDictionary", PngFile({Ihdr(2, 2, 8, 2), Chunk("IDAT", {0x78, 0x20, 0, 0, 0, 1}), Iend()}),
+       BadCompressedData + "data error (-3)"},
       {"EndBeforeImageData", PngFile({Ihdr(2, 2, 8, 2), Iend()}), NoData},
       {"IndexBeyondPaletteWithTransparency", PalettePicture(2, 2, true), NoSuchEntry, true},
       // Forbidden pictures that none of the messages above names.

@@ -64,6 +64,23 @@ std::uint64_t AddressSpaceBytes() {
   return Pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// AddressSanitizer reserves terabytes of address space for itself, so a
+// limit on it cannot be set under that sanitizer.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_ADDRESS_SANITIZER
+#endif
+
+#ifdef KORVANE_ADDRESS_SANITIZER
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // Runs Body in a child process whose address space may grow by at most
 // Bytes more; true when Body returned true there.
 template <class TBody>
@@ -92,6 +109,7 @@ std::string MessageOf(const TBytes& File) {
 }
 
 TEST(PngRobustness, ForgedHugeHeaderInASmallFileAllocatesLittle) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under AddressSanitizer";
   // Claims 65535 x 65535 truecolour (almost 13 GB of pixels) but carries ten rows.
   const std::uint32_t Side = 65535;
   const TBytes Rows(10 * (1 + 3 * std::size_t(Side)), 0);
@@ -106,6 +124,7 @@ TEST(PngRobustness, ForgedHugeHeaderInASmallFileAllocatesLittle) {
 }
 
 TEST(PngRobustness, GenuinePictureBeyondFreeMemoryIsRefused) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under AddressSanitizer";
   // 65535 x 65535 with alpha: about 17 GB of pixels and 13 GB of raster. The
   // file carries enough compressed bytes to fill that, so it must be refused
   // before any of it is stored.
