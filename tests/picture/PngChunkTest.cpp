@@ -62,4 +62,16 @@ TEST(PngChunks, LayoutAndAncillaryChunksDoNotChangeThePicture) {
   for (const TVariant& Variant : Variants) EXPECT_EQ(RasterBytes(Variant.File), Expected) << Variant.Name;
 }
 
+TEST(PngSizeLimit, A65535PixelWideRowIsRead) {
+  TPngImage Wide;
+  Wide.Width = 65535;
+  Wide.Height = 1;
+  Wide.ColourType = 0;
+  for (std::uint32_t Column = 0; Column < Wide.Width; ++Column) Wide.Pixels.push_back(std::uint8_t(Column * 7));
+  TBitmap24 Raster;
+  LoadInto(Raster, EncodePng(Wide));
+  ASSERT_EQ(Raster.Width(), 65535);
+  for (const int Column : {0, 1, 40000, 65534}) EXPECT_EQ(PixelAt(Raster, 0, Column), Grey(std::uint8_t(Column * 7)));
+}
+
 }  // namespace
