@@ -278,21 +278,25 @@ std::vector<TBadPng> RefusalCases() {
   };
 }
 
+std::vector<TPngFormat> AllFormats() {
+  return {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+          {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+}
+
+std::string FormatName(const TPngFormat& Format) {
+  return "Type" + std::to_string(Format.ColourType) + "Depth" + std::to_string(Format.BitDepth);
+}
+
 std::vector<TNamedPng> AcceptedSamples() {
-  struct TFormat { std::uint8_t ColourType, BitDepth; };
-  constexpr TFormat Formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
-                                 {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
   std::vector<TNamedPng> Samples;
-  for (const TFormat& F : Formats)
+  for (const TPngFormat& F : AllFormats())
     for (const bool Interlaced : {false, true}) {
       TPngImage Image = PatternImage(13, 11, F.BitDepth, F.ColourType, Interlaced);
       Image.ChunksBeforeImageData.push_back({"gAMA", BigEndian32(100000)});
       if (F.ColourType == 0) Image.ChunksBeforeImageData.push_back({"tRNS", {0, 1}});
       if (F.ColourType == 2) Image.ChunksBeforeImageData.push_back({"tRNS", {0, 29, 0, 58, 0, 87}});
       if (F.ColourType == 3) Image.ChunksBeforeImageData.push_back({"tRNS", {0, 128}});
-      Samples.push_back({"type" + std::to_string(F.ColourType) + "-depth" + std::to_string(F.BitDepth) +
-                             (Interlaced ? "-adam7" : ""),
-                         EncodePng(Image)});
+      Samples.push_back({FormatName(F) + (Interlaced ? "Adam7" : ""), EncodePng(Image)});
     }
   return Samples;
 }

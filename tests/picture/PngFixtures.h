@@ -39,6 +39,14 @@ TBytes WithImageDataSplit(const TBytes& File, std::size_t PieceBytes);
 TPngImage PatternImage(std::uint32_t Width, std::uint32_t Height, std::uint8_t BitDepth,
                        std::uint8_t ColourType, bool Interlaced = false);
 
+// Every colour type and bit depth the format allows.
+struct TPngFormat {
+  std::uint8_t ColourType, BitDepth;
+};
+std::vector<TPngFormat> AllFormats();
+// A test name such as "Type3Depth4".
+std::string FormatName(const TPngFormat& Format);
+
 // A file the reader refuses, and the exact message it must give.
 struct TBadPng {
   std::string Name;

@@ -294,9 +294,7 @@ TEST(PngInterlace, PassesPlacePixelsAsTheFormatLaysThemOut) {
       EXPECT_EQ(PixelAt(Raster, Row, Column), Grey(std::uint8_t(10 * Row + Column + 1))) << Row << ", " << Column;
 }
 
-struct TFormat { std::uint8_t ColourType, BitDepth; };
-
-class PngInterlace : public testing::TestWithParam<TFormat> {};
+class PngInterlace : public testing::TestWithParam<TPngFormat> {};
 
 // Adam7 must land every pass's pixels where the plain picture has them, for
 // sizes where some passes are empty or one column wide.
@@ -321,14 +319,7 @@ TEST_P(PngInterlace, GivesTheSameRasterAsPlain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PngInterlace,
-                         testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
-                                         TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16}, TFormat{3, 1},
-                                         TFormat{3, 2}, TFormat{3, 4}, TFormat{3, 8}, TFormat{4, 8},
-                                         TFormat{4, 16}, TFormat{6, 8}, TFormat{6, 16}),
-                         [](const auto& Info) {
-                           return "Type" + std::to_string(Info.param.ColourType) + "Depth" +
-                                  std::to_string(Info.param.BitDepth);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, PngInterlace, testing::ValuesIn(AllFormats()),
+                         [](const auto& Info) { return FormatName(Info.param); });
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 namespace {
 
-struct TFormat { std::uint8_t ColourType, BitDepth; };
-
-class PngAgainstReference : public testing::TestWithParam<TFormat> {};
+class PngAgainstReference : public testing::TestWithParam<TPngFormat> {};
 
 // A tRNS chunk with values that the pattern really uses, so some pixels are
 // clear. Qt ignores tRNS in 16-bit truecolour and in 1-bit palette pictures
@@ -54,14 +52,7 @@ TEST_P(PngAgainstReference, SameSamplesAndAlpha) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PngAgainstReference,
-                         testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
-                                         TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16}, TFormat{3, 1},
-                                         TFormat{3, 2}, TFormat{3, 4}, TFormat{3, 8}, TFormat{4, 8},
-                                         TFormat{4, 16}, TFormat{6, 8}, TFormat{6, 16}),
-                         [](const auto& Info) {
-                           return "Type" + std::to_string(Info.param.ColourType) + "Depth" +
-                                  std::to_string(Info.param.BitDepth);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, PngAgainstReference, testing::ValuesIn(AllFormats()),
+                         [](const auto& Info) { return FormatName(Info.param); });
 
 }  // namespace
