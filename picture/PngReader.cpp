@@ -62,6 +62,7 @@ class TPngReader {
     const auto Data = FChunks.ReadData(Kept);
     FChunks.EndChunk();
     if (Type == "IHDR") {
+      // A later IHDR has had its CRC checked and is ignored: the first fixed the picture.
       if (!FPicture) StartPicture(ParsePngHeader(Data));
     } else if (Type == "PLTE") {
       ReadPalette(Data);
