@@ -47,12 +47,17 @@ TOpenReply TQtSoundService::Open(const std::string& FileName) {
   FSource.setBuffer(&FSamples);
   FSource.open(QIODevice::ReadOnly);
   FSink = std::make_unique<QAudioSink>(Device, *Format);
+  // The sink is fed from the window's event loop; a buffer of a quarter of a
+  // second rides out a busy moment of the window without a gap, where the
+  // server would skip what came late.
+  FSink->setBufferSize(Format->bytesForDuration(250000));
   connect(FSink.get(), &QAudioSink::stateChanged, this, &TQtSoundService::SinkStateChanged);
   return {};
 }
 
 bool TQtSoundService::Close() {
   ++FCommandCount;
+  if (FSink) StopSink();
   FSink.reset();
   FSource.close();
   FSamples.clear();
@@ -87,8 +92,17 @@ bool TQtSoundService::Resume() {
 bool TQtSoundService::SeekToStart() {
   if (!FSink) return false;
   ++FCommandCount;
-  FSink->stop();
+  StopSink();
   return FSource.seek(0);
+}
+
+// Qt's PulseAudio sink, stopped while it plays, can still take up a pending
+// request for more samples after its stream is gone, and the sound library
+// then aborts the program. A suspended sink has no such request left.
+void TQtSoundService::StopSink() {
+  const QAudio::State State = FSink->state();
+  if (State == QAudio::ActiveState || State == QAudio::IdleState) FSink->suspend();
+  FSink->stop();
 }
 
 // The sink falls idle when it has played everything the source gave it. The

@@ -33,6 +33,7 @@ class TQtSoundService : public QObject, public TSoundService {
 
  private:
   TOpenReply Refuse(TMessage Why, const std::string& FileName);
+  void StopSink();
   void SinkStateChanged(QAudio::State State);
 
   std::function<void()> FOnCompleted;
