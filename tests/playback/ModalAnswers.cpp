@@ -1,6 +1,7 @@
 #include "ModalAnswers.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,4 +17,21 @@ std::string ErrorBoxShownBy(const std::function<void()>& Action) {
   Watch.start(10);
   Action();
   return Shown;
+}
+
+void AnswerOpenDialog(const std::string& Picture) {
+  auto* Watch = new QTimer;
+  QObject::connect(Watch, &QTimer::timeout, [Watch, Picture] {
+    auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!Dialog) return;
+    Watch->deleteLater();
+    Watch->stop();
+    if (Picture.empty()) {
+      Dialog->reject();
+      return;
+    }
+    Dialog->selectFile(QString::fromStdString(Picture));
+    QMetaObject::invokeMethod(Dialog, "accept");
+  });
+  Watch->start(5);
 }

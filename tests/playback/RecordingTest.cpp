@@ -6,11 +6,11 @@
 // sequence.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
 
+#include "MonitorRecording.h"
 #include "SoundFiles.h"
 #include "sound/playback/MediaPlayer.h"
 
@@ -18,49 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The monitor of the null sink that SoundServer.sh loads.
-constexpr const char* MonitorName = "korvane_test.monitor";
-// 20 ms of sound, more than the server renders ahead of the stream.
-constexpr std::size_t RewindAllowance = 441;
-
-class TMonitorRecording {
- public:
-  TMonitorRecording() {
-    FRecorder.start("parec", {"--device", MonitorName, "--format=u8", "--channels=1",
-                              "--rate=22050", "--latency-msec=10", "--raw"});
-  }
-  ~TMonitorRecording() {
-    FRecorder.kill();
-    FRecorder.waitForFinished(2000);
-  }
-
-  // The monitor delivers silence while nothing plays, so bytes arriving show
-  // that the recording runs.
-  bool Started() {
-    return WaitFor([this] { return Bytes().size() > 2205; }, 5s);
-  }
-
-  const std::vector<std::uint8_t>& Bytes() {
-    const QByteArray More = FRecorder.readAllStandardOutput();
-    FBytes.insert(FBytes.end(), More.begin(), More.end());
-    return FBytes;
-  }
-
- private:
-  QProcess FRecorder;
-  std::vector<std::uint8_t> FBytes;
-};
-
-std::vector<std::uint8_t> WithoutSilence(std::span<const std::uint8_t> Samples) {
-  std::vector<std::uint8_t> Sounding;
-  std::ranges::copy_if(Samples, std::back_inserter(Sounding),
-                       [](std::uint8_t Sample) { return Sample != SilentSample; });
-  return Sounding;
-}
-
-bool AllSilent(std::span<const std::uint8_t> Samples) {
-  return std::ranges::all_of(Samples, [](std::uint8_t Sample) { return Sample == SilentSample; });
-}
+// How far off its pause point a resumed stream may be heard to start.
+constexpr std::size_t RewindAllowance = 22050 * MonitorLatencyMs / 1000;
 
 bool IsPrefix(std::span<const std::uint8_t> Part, std::span<const std::uint8_t> Whole) {
   return Part.size() <= Whole.size() && std::ranges::equal(Part, Whole.first(Part.size()));
@@ -133,11 +92,10 @@ TEST_F(Recording, PauseHoldsTheFlowAndResumeGoesOnWhereItStopped) {
   EXPECT_FALSE(Player.ButtonEnabled(TPlayerButton::Pause));
   RunEventsFor(300ms);
 
-  // The null sink renders a little ahead of time; when the stream pauses the
-  // server rewinds the sink and its monitor, and the recording may keep a
-  // few samples twice or miss a few. So the resumed part may start a few
-  // milliseconds off the point where the flow stopped, and must from there
-  // be the rest of the sound without a gap.
+  // What the null sink had rendered ahead when the stream paused may be
+  // heard twice or not at all (MonitorLatencyMs), so the resumed part may
+  // start that far off the point where the flow stopped, and must from
+  // there be the rest of the sound without a gap.
   const std::vector<std::uint8_t> Heard = WithoutSilence(Monitor.Bytes());
   const std::span<const std::uint8_t> Resumed = std::span(Heard).subspan(BeforeResume.size());
   ASSERT_LE(Resumed.size(), Marks.size());
