@@ -279,6 +279,32 @@ TEST(PngFilters, LeftMeansOnePixelBackAndTheFirstRowHasZeroAbove) {
   }
 }
 
+// Several times more image data than the reader inflates at a time, so rows
+// are restored from a previous row kept across refills of its buffer.
+TEST(PngLargePicture, EveryPixelIsItsSamples) {
+  constexpr int Width = 640, Height = 480;
+  for (const bool Interlaced : {false, true}) {
+    // Smooth, so that the writer's rows use the filters that look at the row above.
+    TPngImage Image = PatternImage(Width, Height, 8, 2, Interlaced);
+    for (int Row = 0; Row < Height; ++Row)
+      for (int Column = 0; Column < Width; ++Column) {
+        std::uint8_t* Rgb = &Image.Pixels[(std::size_t(Row) * Width + Column) * 3];
+        Rgb[0] = std::uint8_t((Column + 2 * Row) / 3);
+        Rgb[1] = std::uint8_t(Row * Row / 700 + Column / 5);
+        Rgb[2] = std::uint8_t(Column * Row / 600);
+      }
+    ASSERT_GT(Image.Pixels.size(), 3u * 256 * 1024);
+    TBitmap24 Raster;
+    LoadInto(Raster, EncodePng(Image));
+    for (int Row = 0; Row < Height; ++Row)
+      for (int Column = 0; Column < Width; ++Column) {
+        const std::uint8_t* Rgb = &Image.Pixels[(std::size_t(Row) * Width + Column) * 3];
+        ASSERT_EQ(PixelAt(Raster, Row, Column), (std::array<std::uint8_t, 3>{Rgb[2], Rgb[1], Rgb[0]}))
+            << (Interlaced ? "Adam7 " : "") << Row << ", " << Column;
+      }
+  }
+}
+
 // A 3 x 3 grey picture whose Adam7 stream is laid out by hand: the passes
 // that hold pixels are 1, 4, 5, 6 and 7. Pixel (r, c) is 10 r + c + 1.
 TEST(PngInterlace, PassesPlacePixelsAsTheFormatLaysThemOut) {
