@@ -177,7 +177,8 @@ TPngImage PatternImage(std::uint32_t Width, std::uint32_t Height, std::uint8_t B
   for (std::uint32_t Y = 0; Y < Height; ++Y) {
     std::uint8_t* Row = Image.Pixels.data() + Y * RowBytes;
     if (BitDepth >= 8) {
-      for (std::size_t I = 0; I < RowBytes; ++I) Row[I] = std::uint8_t(I * 29 + Y * 71 + (I * Y) % 13);
+      // Gentle slopes with some grain, so the writer's rows take every filter type.
+      for (std::size_t I = 0; I < RowBytes; ++I) Row[I] = std::uint8_t(I * 2 + Y * 3 + (I * Y) % 11);
     } else {
       // Each sample in turn takes every value its depth allows.
       for (std::uint32_t X = 0; X < Width; ++X) {
