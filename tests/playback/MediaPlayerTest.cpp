@@ -7,13 +7,10 @@
 
 #include "CaseNames.h"
 #include "ModalAnswers.h"
+#include "PlayerButtons.h"
 #include "SoundFiles.h"
-#include "sound/playback/MediaPlayer.h"
 
 namespace {
-
-constexpr TPlayerButton AllButtons[] = {TPlayerButton::Play, TPlayerButton::Pause,
-                                        TPlayerButton::Prev};
 
 class PlayerWidget : public testing::Test {
  protected:
@@ -24,16 +21,7 @@ class PlayerWidget : public testing::Test {
   }
 
   QPoint Centre(TPlayerButton Button) const { return Player.ButtonRect(Button).center(); }
-  void Click(TPlayerButton Button) {
-    QTest::mouseClick(&Player, Qt::LeftButton, {}, Centre(Button));
-  }
   void Key(int Which) { QTest::keyClick(&Player, static_cast<Qt::Key>(Which)); }
-
-  std::string Buttons() const {
-    std::string Shown;
-    for (TPlayerButton Button : AllButtons) Shown += Player.ButtonEnabled(Button) ? '+' : '-';
-    return Shown;
-  }
 
   TScratchFolder Folder;
   TMediaPlayer Player;
@@ -55,11 +43,11 @@ TEST_F(PlayerWidget, ThreeEqualButtonsFillIt) {
 
 TEST_F(PlayerWidget, ClicksDoNothingBeforeAnythingIsOpen) {
   const std::string Shown = ErrorBoxShownBy([this] {
-    for (TPlayerButton Button : AllButtons) Click(Button);
+    for (TPlayerButton Button : AllButtons) Press(Player, Button);
   });
   EXPECT_EQ(Shown, "");
   EXPECT_FALSE(Player.IsOpen());
-  EXPECT_EQ(Buttons(), "---");
+  EXPECT_EQ(EnabledButtons(Player), "---");
 }
 
 struct TMouseCase {
@@ -82,13 +70,14 @@ TEST_P(PlayerMouse, RunsACommandOnlyOnReleaseOverTheSameEnabledButton) {
   EXPECT_EQ(Player.Mode(), Case.Mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlayerMouse,
-    testing::Values(TMouseCase{"ReleasedOnPlay", TPlayerButton::Play, {3, 2}, TPlayerMode::Playing},
-                    TMouseCase{"ReleasedOnPause", TPlayerButton::Play, {28, 0}, TPlayerMode::Stopped},
-                    TMouseCase{"ReleasedOutside", TPlayerButton::Play, {0, 40}, TPlayerMode::Stopped},
-                    TMouseCase{"DisabledPause", TPlayerButton::Pause, {0, 0}, TPlayerMode::Stopped}),
-    TCaseName());
+const TMouseCase MouseCases[] = {
+    {"ReleasedOnPlay", TPlayerButton::Play, {3, 2}, TPlayerMode::Playing},
+    {"ReleasedOnPause", TPlayerButton::Play, {28, 0}, TPlayerMode::Stopped},
+    {"ReleasedOutside", TPlayerButton::Play, {0, 40}, TPlayerMode::Stopped},
+    {"DisabledPause", TPlayerButton::Pause, {0, 0}, TPlayerMode::Stopped},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerMouse, testing::ValuesIn(MouseCases), TCaseName());
 
 TEST_F(PlayerWidget, TakesTheFocusAndArrowsMoveBetweenItsButtons) {
   EXPECT_EQ(Player.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
@@ -110,7 +99,7 @@ TEST_F(PlayerWidget, SpaceWithNothingOpenShowsNoDeviceOpen) {
     Key(Qt::Key_Right);
   }
   EXPECT_FALSE(Player.IsOpen());
-  EXPECT_EQ(Buttons(), "---");
+  EXPECT_EQ(EnabledButtons(Player), "---");
 }
 
 // Space reaches the focused button even when it is drawn disabled.
@@ -118,7 +107,7 @@ TEST_F(PlayerWidget, SpacePerformsTheFocusedCommand) {
   Player.Open();
   Key(Qt::Key_Space);
   EXPECT_EQ(Player.Mode(), TPlayerMode::Playing);
-  EXPECT_EQ(Buttons(), "-++");
+  EXPECT_EQ(EnabledButtons(Player), "-++");
   Key(Qt::Key_Space);  // Play again, drawn disabled: plays on
   EXPECT_EQ(Player.Mode(), TPlayerMode::Playing);
   Key(Qt::Key_Right);
@@ -127,7 +116,7 @@ TEST_F(PlayerWidget, SpacePerformsTheFocusedCommand) {
   Key(Qt::Key_Right);
   Key(Qt::Key_Space);
   EXPECT_EQ(Player.Mode(), TPlayerMode::Stopped);
-  EXPECT_EQ(Buttons(), "+-+");
+  EXPECT_EQ(EnabledButtons(Player), "+-+");
 }
 
 // The glyphs take the palette's button text colour when enabled and its
@@ -156,7 +145,7 @@ TEST_F(PlayerWidget, DrawsEachButtonEnabledOrDisabled) {
   EXPECT_EQ(Drawn(), "---");
   Player.Open();
   EXPECT_EQ(Drawn(), "+-+");
-  Click(TPlayerButton::Play);
+  Press(Player, TPlayerButton::Play);
   EXPECT_EQ(Drawn(), "-++");
   Player.Close();
   EXPECT_EQ(Drawn(), "---");

@@ -35,6 +35,19 @@ const std::vector<std::uint8_t>& TMonitorRecording::Bytes() {
   return FBytes;
 }
 
+bool TMonitorRecording::StaysSilent() {
+  RunEventsFor(300ms);
+  const std::size_t Mark = Bytes().size();
+  RunEventsFor(500ms);
+  return AllSilent(std::span(Bytes()).subspan(Mark));
+}
+
+bool TMonitorRecording::Sounds() {
+  const std::size_t Mark = Bytes().size();
+  RunEventsFor(600ms);
+  return !AllSilent(std::span(Bytes()).subspan(Mark));
+}
+
 std::vector<std::uint8_t> WithoutSilence(std::span<const std::uint8_t> Samples) {
   std::vector<std::uint8_t> Sounding;
   std::ranges::copy_if(Samples, std::back_inserter(Sounding),

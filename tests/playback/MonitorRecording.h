@@ -24,6 +24,11 @@ class TMonitorRecording {
   bool Started();
   // Everything recorded so far.
   const std::vector<std::uint8_t>& Bytes();
+  // Waits out what is already on its way to the monitor, then listens for
+  // a while: true when nothing but silence came.
+  bool StaysSilent();
+  // Listens for a while: true when anything but silence came.
+  bool Sounds();
 
  private:
   QProcess FRecorder;

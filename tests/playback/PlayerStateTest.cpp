@@ -182,8 +182,8 @@ TEST_P(PlayerRefusedOpen, RaisesTheTextAndLeavesThePlayerClosed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerRefusedOpen,
-    testing::Values(TRefusedOpen{"WithServiceText", "The sound file new.wav is not a valid WAV file",
-                                 "The sound file new.wav is not a valid WAV file"},
+    testing::Values(TRefusedOpen{"WithServiceText", "The sound file new.wav is not a WAV file",
+                                 "The sound file new.wav is not a WAV file"},
                     TRefusedOpen{"WithoutText", "", "Unknown error code"}),
     TCaseName());
 

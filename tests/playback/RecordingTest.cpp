@@ -6,13 +6,11 @@
 // sequence.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <algorithm>
 
 #include "MonitorRecording.h"
+#include "PlayerButtons.h"
 #include "SoundFiles.h"
-#include "sound/playback/MediaPlayer.h"
 
 using namespace std::chrono_literals;
 
@@ -47,21 +45,8 @@ class Recording : public testing::Test {
     Player.Open();
   }
 
-  void Press(TPlayerButton Button) {
-    QTest::mouseClick(&Player, Qt::LeftButton, {}, Player.ButtonRect(Button).center());
-  }
-
   bool PlayedToTheEnd() {
     return WaitFor([this] { return Player.Mode() == TPlayerMode::Stopped; }, 5s);
-  }
-
-  // Waits out what is already on its way to the monitor, then checks that
-  // nothing but silence follows for a while.
-  bool FlowStopped() {
-    RunEventsFor(300ms);
-    const std::size_t Mark = Monitor.Bytes().size();
-    RunEventsFor(500ms);
-    return AllSilent(std::span(Monitor.Bytes()).subspan(Mark));
   }
 
   TScratchFolder Folder;
@@ -75,17 +60,17 @@ TEST_F(Recording, PauseHoldsTheFlowAndResumeGoesOnWhereItStopped) {
   RunEventsFor(300ms);
   EXPECT_TRUE(AllSilent(Monitor.Bytes())) << "sound before Play";
 
-  Press(TPlayerButton::Play);
+  Press(Player, TPlayerButton::Play);
   RunEventsFor(1000ms);
-  Press(TPlayerButton::Pause);
+  Press(Player, TPlayerButton::Pause);
   ASSERT_EQ(Player.Mode(), TPlayerMode::Paused);
-  EXPECT_TRUE(FlowStopped());
+  EXPECT_TRUE(Monitor.StaysSilent());
   const std::vector<std::uint8_t> BeforeResume = WithoutSilence(Monitor.Bytes());
   ASSERT_FALSE(BeforeResume.empty());
   ASSERT_LT(BeforeResume.size(), Marks.size());
   EXPECT_TRUE(IsPrefix(BeforeResume, Marks));
 
-  Press(TPlayerButton::Pause);
+  Press(Player, TPlayerButton::Pause);
   ASSERT_EQ(Player.Mode(), TPlayerMode::Playing);
   ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice";
   EXPECT_TRUE(Player.ButtonEnabled(TPlayerButton::Play));
@@ -106,21 +91,21 @@ TEST_F(Recording, PauseHoldsTheFlowAndResumeGoesOnWhereItStopped) {
 }
 
 TEST_F(Recording, PrevAndPlayAfterTheEndStartAgainFromTheBeginning) {
-  Press(TPlayerButton::Play);
+  Press(Player, TPlayerButton::Play);
   RunEventsFor(1000ms);
-  Press(TPlayerButton::Prev);
+  Press(Player, TPlayerButton::Prev);
   ASSERT_EQ(Player.Mode(), TPlayerMode::Stopped);
-  EXPECT_TRUE(FlowStopped());
+  EXPECT_TRUE(Monitor.StaysSilent());
   const std::vector<std::uint8_t> BeforePrev = WithoutSilence(Monitor.Bytes());
   EXPECT_FALSE(BeforePrev.empty());
   EXPECT_TRUE(IsPrefix(BeforePrev, Marks));
 
-  Press(TPlayerButton::Play);
+  Press(Player, TPlayerButton::Play);
   ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice";
   // The notice comes when the server has taken the last samples, a little
   // before it has played them; an immediate Play would cut them off.
   RunEventsFor(300ms);
-  Press(TPlayerButton::Play);
+  Press(Player, TPlayerButton::Play);
   ASSERT_TRUE(PlayedToTheEnd()) << "no completion notice after the rewind";
   RunEventsFor(300ms);
 

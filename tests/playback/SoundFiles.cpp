@@ -44,7 +44,8 @@ void WriteDecodedWave(const std::string& Name, std::span<const std::uint8_t> Sam
 
 void WriteBytes(const std::string& Name, std::span<const std::uint8_t> Bytes) {
   std::ofstream(Name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+      .write(reinterpret_cast<const char*>(Bytes.data()),
+             static_cast<std::streamsize>(Bytes.size()));
 }
 
 bool WaitFor(const std::function<bool()>& Done, std::chrono::milliseconds Limit) {

@@ -3,13 +3,12 @@
 // no file open.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "CaseNames.h"
+#include "PlayerButtons.h"
 #include "SoundFiles.h"
 #include "platform/Exceptions.h"
 #include "sound/playback/MediaPlayer.h"
@@ -109,7 +108,7 @@ TEST(SoundService, PlaysOtherPcmFormatsToTheEnd) {
   Player.Open();
   ASSERT_TRUE(Player.IsOpen());
   Player.show();
-  QTest::mouseClick(&Player, Qt::LeftButton, {}, Player.ButtonRect(TPlayerButton::Play).center());
+  Press(Player, TPlayerButton::Play);
   ASSERT_EQ(Player.Mode(), TPlayerMode::Playing);
   EXPECT_TRUE(WaitFor([&Player] { return Player.Mode() == TPlayerMode::Stopped; }, 5s));
 }
