@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/qt/ErrorBoxDialog.h"
 #include "sound/playback/PlayerGlyphs.h"
@@ -35,18 +37,16 @@ void TMediaPlayer::SetFileName(const std::string& Name) { FFileName = Name; }
 
 const std::string& TMediaPlayer::FileName() const { return FFileName; }
 
+// The repaint comes later from the event loop and draws the buttons as the
+// command leaves them, a refused open included.
 void TMediaPlayer::Open() {
-  // Repaint however the open ends: a refusal leaves every button disabled.
-  struct TRepaint {
-    QWidget* Widget;
-    ~TRepaint() { Widget->update(); }
-  } Repaint{this};
+  update();
   FState.Open(FFileName);
 }
 
 void TMediaPlayer::Close() {
-  FState.Close();
   update();
+  FState.Close();
 }
 
 // The buttons share the width; the division spreads the remainder, so they
