@@ -16,6 +16,7 @@ Packages=(
   zlib1g-dev libgtest-dev libbenchmark-dev
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
+  time
 )
 
 as_root() {
