@@ -6,10 +6,22 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "sound/playback/WaveAudioFormat.h"
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& FileName) {
+  std::ifstream Stream(FileName, std::ios::binary);
+  if (!Stream) return std::nullopt;
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(Stream)),
+                                   std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 TQtSoundService::TQtSoundService(std::function<void()> OnCompleted)
     : FOnCompleted(std::move(OnCompleted)) {}
@@ -22,14 +34,11 @@ TOpenReply TQtSoundService::Refuse(TMessage Why, const std::string& FileName) {
 
 TOpenReply TQtSoundService::Open(const std::string& FileName) {
   Close();
-  std::ifstream Stream(FileName, std::ios::binary);
-  if (!Stream) return Refuse(TMessage::SoundFileNotFound, FileName);
-  const std::vector<std::uint8_t> File((std::istreambuf_iterator<char>(Stream)),
-                                       std::istreambuf_iterator<char>());
-  Stream.close();
+  const auto File = ReadWholeFile(FileName);
+  if (!File) return Refuse(TMessage::SoundFileNotFound, FileName);
   TWaveData Wave;
   try {
-    Wave = ParseWave(File);
+    Wave = ParseWave(*File);
   } catch (const EWaveFormatError&) {
     return Refuse(TMessage::SoundNotWave, FileName);
   }
@@ -39,20 +48,24 @@ TOpenReply TQtSoundService::Open(const std::string& FileName) {
   if (Device.isNull()) return Refuse(TMessage::SoundNoDevice, FileName);
   if (!Device.isFormatSupported(*Format))
     return Refuse(TMessage::SoundFormatUnplayable, FileName);
+  Load(Wave, Device, *Format);
+  return {};
+}
 
+void TQtSoundService::Load(const TWaveData& Wave, const QAudioDevice& Device,
+                           const QAudioFormat& Format) {
   // The output takes whole frames only; a torn last frame is not played.
   const std::size_t Whole = Wave.Samples.size() - Wave.Samples.size() % Wave.BlockAlign;
   FSamples = QByteArray(reinterpret_cast<const char*>(Wave.Samples.data()),
                         static_cast<qsizetype>(Whole));
   FSource.setBuffer(&FSamples);
   FSource.open(QIODevice::ReadOnly);
-  FSink = std::make_unique<QAudioSink>(Device, *Format);
+  FSink = std::make_unique<QAudioSink>(Device, Format);
   // The sink is fed from the window's event loop; a buffer of a quarter of a
   // second rides out a busy moment of the window without a gap, where the
   // server would skip what came late.
-  FSink->setBufferSize(Format->bytesForDuration(250000));
+  FSink->setBufferSize(Format.bytesForDuration(250000));
   connect(FSink.get(), &QAudioSink::stateChanged, this, &TQtSoundService::SinkStateChanged);
-  return {};
 }
 
 bool TQtSoundService::Close() {

@@ -12,8 +12,11 @@
 #include <memory>
 
 #include "platform/Messages.h"
+#include "sound/WaveReader.h"
 #include "sound/playback/SoundService.h"
 
+class QAudioDevice;
+class QAudioFormat;
 class QAudioSink;
 
 class TQtSoundService : public QObject, public TSoundService {
@@ -33,6 +36,7 @@ class TQtSoundService : public QObject, public TSoundService {
 
  private:
   TOpenReply Refuse(TMessage Why, const std::string& FileName);
+  void Load(const TWaveData& Wave, const QAudioDevice& Device, const QAudioFormat& Format);
   void StopSink();
   void SinkStateChanged(QAudio::State State);
 
