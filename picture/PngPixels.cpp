@@ -41,19 +41,23 @@ void Grey(const std::uint8_t* Samples, std::uint32_t Width, std::uint8_t* Out, T
   }
 }
 
-template <int Depth, bool Alpha>
+// WithGamma false is for the identity table, the usual case: the lookups
+// would only cost time.
+template <int Depth, bool Alpha, bool WithGamma>
 void Truecolour(const std::uint8_t* __restrict Samples, std::uint32_t Width, std::uint8_t* __restrict Out,
                 TPixelTables& T) {
   // Local copies: the output bytes could otherwise alias the tables and
   // force a reload of every entry per pixel.
   const TGammaTable Gamma = T.Gamma;
   const std::array<std::uint16_t, 3> Clear = T.TransparentRgb;
+  const auto Corrected = [&](std::uint32_t Sample) {
+    return WithGamma ? Gamma[HighByte<Depth>(Sample)] : HighByte<Depth>(Sample);
+  };
   for (std::uint32_t X = 0; X < Width; ++X) {
     const std::uint32_t R = SampleAt<Depth>(Samples, 3 * X), G = SampleAt<Depth>(Samples, 3 * X + 1),
                         B = SampleAt<Depth>(Samples, 3 * X + 2);
     const bool Transparent = R == Clear[0] && G == Clear[1] && B == Clear[2];
-    Put<Alpha>(Out, X, Gamma[HighByte<Depth>(B)], Gamma[HighByte<Depth>(G)], Gamma[HighByte<Depth>(R)],
-               Transparent ? 0 : 255);
+    Put<Alpha>(Out, X, Corrected(B), Corrected(G), Corrected(R), Transparent ? 0 : 255);
   }
 }
 
@@ -100,6 +104,16 @@ TRowConverter GreyFor(std::uint8_t Depth) {
   }
 }
 
+template <bool Alpha, bool WithGamma>
+TRowConverter TruecolourFor(std::uint8_t Depth) {
+  return Depth == 16 ? Truecolour<16, Alpha, WithGamma> : Truecolour<8, Alpha, WithGamma>;
+}
+
+template <bool Alpha>
+TRowConverter TruecolourFor(std::uint8_t Depth, bool WithGamma) {
+  return WithGamma ? TruecolourFor<Alpha, true>(Depth) : TruecolourFor<Alpha, false>(Depth);
+}
+
 template <bool Alpha>
 TRowConverter IndexedFor(std::uint8_t Depth) {
   switch (Depth) {
@@ -116,13 +130,14 @@ bool ComposesAlpha(std::uint8_t ColourType, bool HasTransparency) {
   return ColourType == 4 || ColourType == 6 || HasTransparency;
 }
 
-TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency) {
+TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma) {
   const bool Wide = Header.BitDepth == 16;
+  const bool WithGamma = Gamma != IdentityGamma();
   switch (Header.ColourType) {
     case 0: return HasTransparency ? GreyFor<true>(Header.BitDepth) : GreyFor<false>(Header.BitDepth);
     case 2:
-      if (HasTransparency) return Wide ? Truecolour<16, true> : Truecolour<8, true>;
-      return Wide ? Truecolour<16, false> : Truecolour<8, false>;
+      return HasTransparency ? TruecolourFor<true>(Header.BitDepth, WithGamma)
+                             : TruecolourFor<false>(Header.BitDepth, WithGamma);
     case 3: return HasTransparency ? IndexedFor<true>(Header.BitDepth) : IndexedFor<false>(Header.BitDepth);
     case 4: return Wide ? GreyAlpha<16> : GreyAlpha<8>;
     default: return Wide ? TruecolourAlpha<16> : TruecolourAlpha<8>;

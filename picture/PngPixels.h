@@ -27,8 +27,9 @@ using TRowConverter = void (*)(const std::uint8_t* Samples, std::uint32_t Width,
 bool ComposesAlpha(std::uint8_t ColourType, bool HasTransparency);
 
 // The converter for the header's colour type and depth, chosen once per
-// picture so that the row loops hold no branch on the format.
-TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency);
+// picture so that the row loops hold no branch on the format; Gamma is the
+// table in force for the picture's colour samples.
+TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma);
 
 // Fills Tables.Grey for the depth: each sample scaled to 0..255, then Gamma.
 void FillGreyTable(TPixelTables& Tables, std::uint8_t BitDepth);

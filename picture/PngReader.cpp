@@ -151,7 +151,7 @@ class TPngReader {
     const std::uint32_t PixelBytes = FPicture->Alpha ? 4 : 3;
     for (const TPngPass& Pass : PassesOf(Header, Storage))
       FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Fillable)});
-    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency), FTables);
+    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables);
   }
 
   TPngSource& FSource;

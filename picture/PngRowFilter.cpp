@@ -17,18 +17,31 @@ inline int PaethPredictor(int Left, int Up, int UpLeft) {
 }
 
 // Step is a template argument so that the byte loops, which depend on the
-// byte one pixel back, compile to fixed offsets.
+// byte one pixel back, compile to fixed offsets. Row and Previous never
+// overlap, which lets the compiler vectorise the loops that allow it.
 template <std::size_t Step>
-void Sub(std::uint8_t* Row, std::size_t RowBytes) {
-  for (std::size_t I = Step; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Row[I - Step]);
+void Sub(std::uint8_t* __restrict Row, std::size_t RowBytes) {
+  // The bytes one pixel back stay in registers rather than being read back.
+  std::uint8_t Left[Step] = {};
+  std::size_t I = 0;
+  for (; I + Step <= RowBytes; I += Step) {
+#pragma GCC unroll 8
+    for (std::size_t K = 0; K < Step; ++K) Row[I + K] = Left[K] = std::uint8_t(Left[K] + Row[I + K]);
+  }
+  for (std::size_t K = 0; I + K < RowBytes; ++K) Row[I + K] = std::uint8_t(Left[K] + Row[I + K]);
 }
 
-void Up(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
-  for (std::size_t I = 0; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
+// In blocks of a fixed length, which the compiler turns into vector adds.
+void Up(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous, std::size_t RowBytes) {
+  constexpr std::size_t Block = 16;
+  std::size_t I = 0;
+  for (; I + Block <= RowBytes; I += Block)
+    for (std::size_t K = 0; K < Block; ++K) Row[I + K] = std::uint8_t(Row[I + K] + Previous[I + K]);
+  for (; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
 }
 
 template <std::size_t Step>
-void Average(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
+void Average(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous, std::size_t RowBytes) {
   const std::size_t Head = Step < RowBytes ? Step : RowBytes;
   for (std::size_t I = 0; I < Head; ++I) Row[I] = std::uint8_t(Row[I] + (Previous[I] >> 1));
   for (std::size_t I = Step; I < RowBytes; ++I)
@@ -36,7 +49,7 @@ void Average(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowByt
 }
 
 template <std::size_t Step>
-void Paeth(std::uint8_t* Row, const std::uint8_t* Previous, std::size_t RowBytes) {
+void Paeth(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous, std::size_t RowBytes) {
   // With nothing to the left the predictor is the byte above.
   const std::size_t Head = Step < RowBytes ? Step : RowBytes;
   for (std::size_t I = 0; I < Head; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
