@@ -17,11 +17,15 @@ template <class TError>
     case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
     case TMessage::NoSoundTrack: Raise<ENoSoundTrack>(Text);
     case TMessage::UnknownMciError:
-    case TMessage::NoMciDeviceOpen: Raise<EMCIDeviceError>(Text);
+    case TMessage::NoMciDeviceOpen:
+    case TMessage::SoundFileNotFound:
+    case TMessage::SoundNotWave:
+    case TMessage::SoundFormatUnplayable:
+    case TMessage::SoundNoDevice: Raise<EMCIDeviceError>(Text);
     case TMessage::WaveNotRiff:
     case TMessage::WaveNoFormat:
     case TMessage::WaveNoData: Raise<EWaveFormatError>(Text);
-    default: Raise<EPngError>(Text);
+    default: Raise<EPngError>(Text);  // the PNG reader's messages
   }
 }
 
