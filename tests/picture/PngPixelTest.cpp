@@ -341,7 +341,9 @@ TEST_P(PngInterlace, GivesTheSameRasterAsPlain) {
     LoadInto(Plain, Files[0]);
     LoadInto(Interlaced, Files[1]);
     EXPECT_EQ(Bytes(Interlaced), Bytes(Plain)) << Size.Width << " x " << Size.Height;
-    if (Size.Width > 1) EXPECT_NE(Bytes(Plain), std::vector<std::uint8_t>(Bytes(Plain).size(), 77));
+    if (Size.Width > 1) {
+      EXPECT_NE(Bytes(Plain), std::vector<std::uint8_t>(Bytes(Plain).size(), 77));
+    }
   }
 }
 
