@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up for a Debian 12 machine: installs what is missing, builds, and then
 #   start  - starts the window (or, with no display, decodes the demo picture)
-#   test   - runs every test, then fuzzes the PNG reader for a while
+#   test   - fuzzes the PNG reader for a while, then runs every test
 # Environment: BUILD_DIR (default build), FUZZ_SECONDS (default 60, 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,11 +52,12 @@ start() {
   echo "Wrote $BuildDir/demo/demo.wav"
 }
 
+# The fuzzing run comes first so that the test summary closes the output.
 run_tests() {
-  ctest --test-dir "$BuildDir" --output-on-failure --timeout 300
   if [ "$FuzzSeconds" -gt 0 ]; then
     bash fuzz/run-fuzzer.sh "$FuzzSeconds"
   fi
+  ctest --test-dir "$BuildDir" --output-on-failure --timeout 300
 }
 
 case "$Mode" in
