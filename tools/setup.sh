@@ -32,7 +32,7 @@ install_missing() {
   if [ ${#Missing[@]} -gt 0 ]; then
     echo "Installing: ${Missing[*]}"
     as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
       "${Missing[@]}"
   fi
 }
