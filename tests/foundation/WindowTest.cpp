@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <filesystem>
-#include <functional>
 
+#include "ModalAnswers.h"
 #include "app/Run.h"
 #include "app/window/ProgressBar.h"
 #include "app/window/Unit1.h"
@@ -23,46 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Waits for the modal widget of type TDialog to come up and hands it to Act.
-template <class TDialog>
-void WhenModal(std::function<void(TDialog&)> Act) {
-  auto* Poll = new QTimer;
-  QObject::connect(Poll, &QTimer::timeout, [Poll, Act] {
-    if (auto* Dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget())) {
-      Poll->stop();
-      Poll->deleteLater();
-      Act(*Dialog);
-    }
-  });
-  Poll->start(5);
-}
-
-void ChooseInDialog(const fs::path& Picture) {
-  WhenModal<QFileDialog>([Picture](QFileDialog& Dialog) {
-    Dialog.selectFile(QString::fromStdString(Picture.string()));
-    QMetaObject::invokeMethod(&Dialog, "accept");
-  });
-}
-
-void CancelDialog() {
-  WhenModal<QFileDialog>([](QFileDialog& Dialog) { Dialog.reject(); });
-}
-
-struct TErrorBoxSeen {
-  QString Title;
-  QString Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  int Buttons = 0;
-};
-
-void DismissErrorBox(TErrorBoxSeen& Seen) {
-  WhenModal<QMessageBox>([&Seen](QMessageBox& Box) {
-    Seen = {Box.windowTitle(), Box.text(), Box.icon(),
-            static_cast<int>(Box.buttons().size())};
-    Box.button(QMessageBox::Ok)->click();
-  });
-}
 
 class Window : public TTempFolderTest {
  protected:
@@ -108,7 +65,7 @@ TEST_F(Window, IsTheFixedWindowOfItsDescription) {
 }
 
 TEST_F(Window, CancellingTheDialogChangesNothing) {
-  CancelDialog();
+  AnswerOpenDialog("");
   Form->Button1->click();
   EXPECT_TRUE(Form->Button1->isEnabled());
   EXPECT_EQ(Form->ProgressBar1->maximum(), 100);
@@ -117,7 +74,7 @@ TEST_F(Window, CancellingTheDialogChangesNothing) {
 
 TEST_F(Window, ARunWritesTheSoundBesideThePictureAndOpensIt) {
   const fs::path Picture = WriteSpiralPicture(Folder / "Disc 07.PNG");
-  ChooseInDialog(Picture);
+  AnswerOpenDialog(Picture.string());
   Form->Button1->click();
 
   EXPECT_TRUE(Form->Button1->isEnabled());
@@ -130,7 +87,7 @@ TEST_F(Window, ARunWritesTheSoundBesideThePictureAndOpensIt) {
   EXPECT_EQ(Form->OpenDialog1.FileName(), Picture.string());
 
   // The same picture again: the player lets go of the file before it is rewritten.
-  ChooseInDialog(Picture);
+  AnswerOpenDialog(Picture.string());
   Form->Button1->click();
   EXPECT_TRUE(Form->Button1->isEnabled());
   EXPECT_TRUE(Form->MediaPlayer1->IsOpen());
@@ -138,13 +95,11 @@ TEST_F(Window, ARunWritesTheSoundBesideThePictureAndOpensIt) {
 
 TEST_F(Window, AFailedRunShowsTheErrorBoxAndLeavesTheButtonDisabled) {
   const fs::path Picture = WriteGreyPicture(Folder / "grey.png");
-  TErrorBoxSeen Seen;
-  ChooseInDialog(Picture);
-  DismissErrorBox(Seen);
-  Form->Button1->click();
+  AnswerOpenDialog(Picture.string());
+  const TErrorBoxSeen Seen = ErrorBoxShownBy([this] { Form->Button1->click(); });
 
   EXPECT_EQ(Seen.Text, "Invalid floating point operation.");
-  EXPECT_EQ(Seen.Title.toStdString(),
+  EXPECT_EQ(Seen.Title,
             ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
   EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
   EXPECT_EQ(Seen.Buttons, 1);

@@ -44,7 +44,7 @@ TEST_F(PlayerWidget, ThreeEqualButtonsFillIt) {
 TEST_F(PlayerWidget, ClicksDoNothingBeforeAnythingIsOpen) {
   const std::string Shown = ErrorBoxShownBy([this] {
     for (TPlayerButton Button : AllButtons) Press(Player, Button);
-  });
+  }).Text;
   EXPECT_EQ(Shown, "");
   EXPECT_FALSE(Player.IsOpen());
   EXPECT_EQ(EnabledButtons(Player), "---");
@@ -94,7 +94,7 @@ TEST_F(PlayerWidget, TakesTheFocusAndArrowsMoveBetweenItsButtons) {
 
 TEST_F(PlayerWidget, SpaceWithNothingOpenShowsNoDeviceOpen) {
   for (int Step = 0; Step < 3; ++Step) {
-    EXPECT_EQ(ErrorBoxShownBy([this] { Key(Qt::Key_Space); }), "No MCI device open.")
+    EXPECT_EQ(ErrorBoxShownBy([this] { Key(Qt::Key_Space); }).Text, "No MCI device open.")
         << "on button " << Step;
     Key(Qt::Key_Right);
   }

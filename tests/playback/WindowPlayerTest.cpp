@@ -97,7 +97,7 @@ TEST_F(WindowPlayer, AFailedRunLeavesThePlayerClosed) {
   Press(Player(), TPlayerButton::Play);
   const std::filesystem::path Broken = std::filesystem::current_path() / "broken.png";
   WriteBytes(Broken, std::vector<std::uint8_t>(100, 0x55));
-  EXPECT_EQ(ErrorBoxShownBy([&] { Run(Broken); }), MessageText(TMessage::PngInvalidHeader));
+  EXPECT_EQ(ErrorBoxShownBy([&] { Run(Broken); }).Text, MessageText(TMessage::PngInvalidHeader));
   EXPECT_FALSE(Player().IsOpen());
   EXPECT_EQ(EnabledButtons(Player()), "---");
   EXPECT_EQ(Player().FileName(), "disc.wav");

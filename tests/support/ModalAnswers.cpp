@@ -3,16 +3,18 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
-std::string ErrorBoxShownBy(const std::function<void()>& Action) {
-  std::string Shown;
+TErrorBoxSeen ErrorBoxShownBy(const std::function<void()>& Action) {
+  TErrorBoxSeen Shown;
   QTimer Watch;
   QObject::connect(&Watch, &QTimer::timeout, [&Shown] {
     auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!Box || Box->objectName() != "ErrorBox") return;
-    Shown = Box->text().toStdString();
-    Box->accept();
+    Shown = {Box->text().toStdString(), Box->windowTitle().toStdString(), Box->icon(),
+             static_cast<int>(Box->buttons().size())};
+    Box->button(QMessageBox::Ok)->click();
   });
   Watch.start(10);
   Action();
