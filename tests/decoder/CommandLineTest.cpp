@@ -1,12 +1,9 @@
 // korvane-encode and korvane-decode through files, as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "sound/WaveReader.h"
 #include "sound/WaveWriter.h"
 #include "RunsSound.h"
+#include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -25,36 +23,10 @@ namespace {
 constexpr std::size_t TurnLength = 11025;
 constexpr std::size_t SampleCount = 441000;
 
-struct TRun {
-  int Status = -1;
-  std::string Output;  // standard output
-  std::string Errors;  // standard error
-};
-
-std::string FileText(const fs::path& Name) {
-  std::ifstream File(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), {}};
-}
-
-class CommandLine : public testing::Test {
+class CommandLine : public TTempFolderTest {
  protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("korvane-codec-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
-  TRun Run(const std::string& Program, const std::string& Arguments) const {
-    const std::string Command = "cd '" + Folder.string() + "' && '" + Program + "' " + Arguments +
-                                " >out.txt 2>err.txt";
-    TRun Result;
-    const int Raw = std::system(Command.c_str());
-    Result.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    Result.Output = FileText(Folder / "out.txt");
-    Result.Errors = FileText(Folder / "err.txt");
-    return Result;
+  TProgramRun Run(const std::string& Program, const std::string& Arguments) const {
+    return RunProgram(Folder, Program, Arguments);
   }
 
   void WriteSound(const std::string& Name, std::uint16_t Channels, std::uint32_t SampleRate,
@@ -66,8 +38,6 @@ class CommandLine : public testing::Test {
     Header.RiffSize = Header.DataSize + 36;
     SaveWaveFile(Header, Samples, (Folder / Name).string());
   }
-
-  fs::path Folder;
 };
 
 struct TRefusal {
@@ -84,7 +54,7 @@ TEST_P(EncodeRefusal, NamesTheProblemAndWritesNoPicture) {
   WriteSound("stereo.wav", 2, 22050, RunsSound(1000));
   WriteSound("fast.wav", 1, 44100, RunsSound(1000));
   std::ofstream(Folder / "notes.wav") << "not a sound";
-  const TRun Result = Run(KORVANE_ENCODE, GetParam().Arguments);
+  const TProgramRun Result = Run(KORVANE_ENCODE, GetParam().Arguments);
   EXPECT_EQ(Result.Status, GetParam().Status);
   EXPECT_NE(Result.Errors.find(GetParam().Message), std::string::npos) << Result.Errors;
   EXPECT_FALSE(fs::exists(Folder / "out.png"));
@@ -116,10 +86,10 @@ class FileRoundTrip : public CommandLine, public testing::WithParamInterface<std
 TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
   const std::vector<std::uint8_t> Sound = RunsSound(GetParam());
   WriteSound("sound.wav", 1, 22050, Sound);
-  const TRun Encode = Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG");
+  const TProgramRun Encode = Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG");
   ASSERT_EQ(Encode.Status, 0);
   EXPECT_EQ(Encode.Errors, "");
-  const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png Spiral.PNG");
+  const TProgramRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png Spiral.PNG");
   ASSERT_EQ(Decode.Status, 0) << Decode.Errors;
 
   std::string Columns;
@@ -169,12 +139,12 @@ TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
 // A sound of 0s draws bands too dark to be found: the user still sees why.
 TEST_F(CommandLine, ShowsAPictureWithoutTracksBeforeRefusingIt) {
   WriteSound("zeros.wav", 1, 22050, std::vector<std::uint8_t>(SampleCount, 0));
-  const TRun Encode = Run(KORVANE_ENCODE, "zeros.wav quiet.png");
+  const TProgramRun Encode = Run(KORVANE_ENCODE, "zeros.wav quiet.png");
   EXPECT_EQ(Encode.Status, 0);
   EXPECT_EQ(Encode.Errors,
             "korvane-encode: quiet.png: warning: the decoder finds 0 of the 40 turns; turns whose "
             "samples average below about 50 are too dark to find\n");
-  const TRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png quiet.png");
+  const TProgramRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png quiet.png");
   EXPECT_EQ(Decode.Status, 1);
   EXPECT_EQ(Decode.Output,
             "quiet.png: disc centre at row 1024.000000, column 1024.000000\n"

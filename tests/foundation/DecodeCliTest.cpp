@@ -1,36 +1,19 @@
 // korvane-decode's contract as scripts see it: exit status, messages, files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "picture/PngWriter.h"
 #include "tests/foundation/SpiralFixture.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TOutcome {
-  int Status = -1;
-  std::string Output;  // standard output and standard error together
-};
-
-TOutcome RunDecoder(const std::string& Arguments, const fs::path& Folder) {
-  const std::string Command =
-      "cd '" + Folder.string() + "' && '" KORVANE_DECODE "' " + Arguments + " 2>&1";
-  TOutcome Outcome;
-  FILE* Pipe = ::popen(Command.c_str(), "r");
-  std::array<char, 4096> Chunk{};
-  while (const std::size_t Read = std::fread(Chunk.data(), 1, Chunk.size(), Pipe))
-    Outcome.Output.append(Chunk.data(), Read);
-  const int Raw = ::pclose(Pipe);
-  Outcome.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  return Outcome;
+TProgramRun RunDecoder(const std::string& Arguments, const fs::path& Folder) {
+  return RunProgram(Folder, KORVANE_DECODE, Arguments);
 }
 
 // A 2 x 2 truecolour-with-alpha picture of one colour and one alpha.
@@ -48,10 +31,10 @@ using DecodeCli = TTempFolderTest;
 }  // namespace
 
 TEST_F(DecodeCli, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
-  const TOutcome Help = RunDecoder("--help", Folder);
+  const TProgramRun Help = RunDecoder("--help", Folder);
   EXPECT_EQ(Help.Status, 0);
   EXPECT_NE(Help.Output.find("Usage: korvane-decode"), std::string::npos);
-  const TOutcome Version = RunDecoder("--version", Folder);
+  const TProgramRun Version = RunDecoder("--version", Folder);
   EXPECT_EQ(Version.Status, 0);
   EXPECT_EQ(Version.Output.rfind("korvane-decode ", 0), 0u);
   EXPECT_EQ(RunDecoder("--no-such-option a.png", Folder).Status, 2);
@@ -60,9 +43,10 @@ TEST_F(DecodeCli, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
 }
 
 TEST_F(DecodeCli, NamesThePictureAndTheMessageOfAFailure) {
-  const TOutcome Missing = RunDecoder("Typed.PNG", Folder);
+  const TProgramRun Missing = RunDecoder("Typed.PNG", Folder);
   EXPECT_EQ(Missing.Status, 1);
-  EXPECT_EQ(Missing.Output,
+  EXPECT_EQ(Missing.Output, "");
+  EXPECT_EQ(Missing.Errors,
             "korvane-decode: Typed.PNG: Cannot open file " + (Folder / "Typed.PNG").string() + "\n");
   EXPECT_TRUE(fs::is_empty(Folder));
 }
@@ -70,9 +54,9 @@ TEST_F(DecodeCli, NamesThePictureAndTheMessageOfAFailure) {
 TEST_F(DecodeCli, WritesEachSoundToTheOutputFolderAndStopsAtTheFirstFailure) {
   WriteSpiralPicture(Folder / "One.png");
   fs::create_directories(Folder / "out");
-  const TOutcome Outcome = RunDecoder("--output-dir out One.png missing.png One.png", Folder);
+  const TProgramRun Outcome = RunDecoder("--output-dir out One.png missing.png One.png", Folder);
   EXPECT_EQ(Outcome.Status, 1);
-  EXPECT_EQ(Outcome.Output, "korvane-decode: missing.png: Cannot open file " +
+  EXPECT_EQ(Outcome.Errors, "korvane-decode: missing.png: Cannot open file " +
                                 (Folder / "missing.png").string() + "\n");
   const std::vector<std::uint8_t> Wave = ReadFileBytes(Folder / "out" / "one.wav");
   ASSERT_EQ(Wave.size(), 441044u);
@@ -83,8 +67,8 @@ TEST_F(DecodeCli, WritesEachSoundToTheOutputFolderAndStopsAtTheFirstFailure) {
 TEST_F(DecodeCli, DumpsTheRasterComposedOverThePictureBefore) {
   WriteFlatPicture(Folder / "red.png", 200, 255);
   WriteFlatPicture(Folder / "clear.png", 10, 0);
-  const TOutcome Outcome = RunDecoder("--dump-raster raster.bmp red.png clear.png", Folder);
-  ASSERT_EQ(Outcome.Status, 0) << Outcome.Output;
+  const TProgramRun Outcome = RunDecoder("--dump-raster raster.bmp red.png clear.png", Folder);
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Errors;
   const std::vector<std::uint8_t> Bmp = ReadFileBytes(Folder / "raster.bmp");
   ASSERT_EQ(Bmp.size(), 54u + 2 * 8);  // two rows of two pixels, padded to 8 bytes
   EXPECT_EQ(Bmp[0], 'B');

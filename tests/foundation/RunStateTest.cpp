@@ -6,7 +6,7 @@
 #include "app/Run.h"
 #include "platform/Exceptions.h"
 #include "tests/foundation/SpiralFixture.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

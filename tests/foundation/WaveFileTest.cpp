@@ -12,7 +12,7 @@
 #include "platform/Exceptions.h"
 #include "sound/SoundFormat.h"
 #include "sound/WaveWriter.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include "platform/ErrorBox.h"
 #include "sound/playback/MediaPlayer.h"
 #include "tests/foundation/SpiralFixture.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
