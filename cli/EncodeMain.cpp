@@ -1,6 +1,7 @@
 // korvane-encode: draws a sound as a spiral picture that korvane-decode and
 // the window read back.
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "encoder/Degradation.h"
 #include "encoder/PictureImage.h"
 #include "encoder/SoundInput.h"
 #include "decoder/SpiralDecoder.h"
@@ -39,6 +41,13 @@ constexpr const char* Usage =
     "                     960 to 1300\n"
     "  --track-width N    width of each band in decoded columns, 4 to 6 (default\n"
     "                     5, the only one the decoder finds at its exact column)\n"
+    "  --blur SIGMA       blur the picture with a Gaussian of SIGMA pixels, 0 to 10\n"
+    "                     (default 0), as a soft scan would\n"
+    "  --noise SIGMA      add normal grain of SIGMA grey levels to every pixel,\n"
+    "                     clipped to 0..255, 0 to 128 (default 0), after the\n"
+    "                     blur; --grain SIGMA is another name for it\n"
+    "  --seed N           the grain's seed, a whole number (default 1): the same\n"
+    "                     seed gives the same picture\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -47,6 +56,7 @@ constexpr const char* Usage =
 
 struct TOptions {
   TSpiralLayout Layout;
+  TDegradation Damage;
   std::string Sound;
   std::string Picture;
 };
@@ -55,6 +65,24 @@ std::optional<std::int32_t> NumberOf(std::string_view Text) {
   std::int32_t Value = 0;
   const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
   if (Error != std::errc() || End != Text.data() + Text.size()) return std::nullopt;
+  return Value;
+}
+
+// A sigma from 0 to Largest, a usage error otherwise.
+double SigmaOf(const std::string& Option, const std::string& Text, double Largest) {
+  double Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc() || End != Text.data() + Text.size() || !(Value >= 0 && Value <= Largest))
+    UsageError(ProgramName, "option '" + Option + "' needs a number from 0 to " +
+                                std::to_string(static_cast<int>(Largest)) + ", not '" + Text + "'");
+  return Value;
+}
+
+std::uint64_t SeedOf(const std::string& Text) {
+  std::uint64_t Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc() || End != Text.data() + Text.size())
+    UsageError(ProgramName, "option '--seed' needs a whole number, not '" + Text + "'");
   return Value;
 }
 
@@ -107,6 +135,12 @@ TOptions ParseOptions(int ArgCount, char** Args) {
       const auto Width = NumberOf(Text);
       if (!Width) UsageError(ProgramName, "option '--track-width' needs a number, not '" + Text + "'");
       Options.Layout.TrackWidth = *Width;
+    } else if (Arg == "--blur") {
+      Options.Damage.BlurSigma = SigmaOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), 10);
+    } else if (Arg == "--noise" || Arg == "--grain") {
+      Options.Damage.NoiseSigma = SigmaOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), 128);
+    } else if (Arg == "--seed") {
+      Options.Damage.Seed = SeedOf(OptionValue(ProgramName, ArgCount, Args, At));
     } else {
       UsageError(ProgramName, "unknown option '" + Arg + "'");
     }
@@ -166,6 +200,7 @@ int main(int ArgCount, char** Args) {
   try {
     TBitmap24 Picture;
     DrawSpiral(FittedSamples(Wave, Header), Format.SampleRate, Options.Layout, Picture);
+    Degrade(Options.Damage, Picture);
     SavePngFile(TruecolourImage(Picture), Options.Picture);
     WarnAboutMissedTurns(Picture, Format, Header.DataSize, Options.Picture);
   } catch (const std::exception& Error) {

@@ -77,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"PictureTooSmall", "--size 2048x1983 good.wav out.png", 2, "960 pixels beyond"},
         TRefusal{"PictureTooLarge", "--size 65536x2048 good.wav out.png", 2, "at most 65535"},
         TRefusal{"BadSize", "--size 2048 good.wav out.png", 2, "needs WxH, not '2048'"},
+        TRefusal{"NegativeNoise", "--noise -1 good.wav out.png", 2,
+                 "option '--noise' needs a number from 0 to 128, not '-1'"},
+        TRefusal{"NoiseNotANumber", "--grain lots good.wav out.png", 2,
+                 "option '--grain' needs a number from 0 to 128"},
+        TRefusal{"BlurTooWide", "--blur 10.5 good.wav out.png", 2,
+                 "option '--blur' needs a number from 0 to 10, not '10.5'"},
+        TRefusal{"BadSeed", "--seed -3 good.wav out.png", 2,
+                 "option '--seed' needs a whole number, not '-3'"},
         TRefusal{"OneFile", "good.wav", 2, "give one sound and one picture"}),
     [](const testing::TestParamInfo<TRefusal>& Info) { return Info.param.Name; });
 
