@@ -50,7 +50,7 @@ void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const T
 
 TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                            const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
-  const std::int32_t Height = static_cast<std::int32_t>(Unwrapped.UnwrappedRows.size());
+  const std::int32_t Height = Unwrapped.UnwrappedBitmap.Height();
   const bool Filtered = FilterHolds(Centre, Schedule, Height);
   const TCoordinateKernel Kernel = FastestCoordinateKernel();
   TWorkerPool& Pool = TWorkerPool::Shared();
@@ -64,7 +64,7 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
   const auto WorkPiece = [&](int Thread, std::int32_t Piece) {
     const std::int32_t End = std::min(Height, (Piece + 1) * RowsPerPiece);
     for (std::int32_t Row = Piece * RowsPerPiece; Row < End; ++Row) {
-      std::uint8_t* Target = Unwrapped.UnwrappedRows[static_cast<std::size_t>(Row)];
+      std::uint8_t* Target = Unwrapped.UnwrappedRows[Row];
       if (Filtered)
         UnwrapRowFiltered(Source, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread]);
       else

@@ -19,6 +19,7 @@
 #include "encoder/PictureImage.h"
 #include "encoder/SpiralDrawing.h"
 #include "picture/PngWriter.h"
+#include "platform/RowTable.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::vector<std::uint8_t> Tone() {
     Samples[At] = static_cast<std::uint8_t>(
         128 + std::lround(60 * std::sin(2 * 3.141592653589793 * 440 * At / SampleRate)));
   return Samples;
-}
-
-std::vector<const std::uint8_t*> RowTable(const TBitmap24& Picture) {
-  std::vector<const std::uint8_t*> Rows(static_cast<std::size_t>(Picture.Height()));
-  for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows[Row] = Picture.ScanLine(Row);
-  return Rows;
 }
 
 struct TTimes {
@@ -60,9 +55,9 @@ void Time(TTimes& Times, TBody Body) {
             ThreadSeconds() - ProcessorStart);
 }
 
-bool Measure(const char* Kind, const TBitmap24& Picture, int Runs) {
-  const std::vector<const std::uint8_t*> Rows = RowTable(Picture);
-  const TRasterView Source{Rows.data(), Picture.Width(), Picture.Height()};
+bool Measure(const char* Kind, TBitmap24& Picture, int Runs) {
+  const TRowTable Rows(Picture);
+  const TRasterView Source = Rows.View(Picture);
   const std::vector<std::uint8_t> File = EncodePng(TruecolourImage(Picture));
   const std::vector<std::uint8_t> Stream = ImageDataStream(File);
   std::vector<std::uint8_t> Raw(std::size_t(Picture.Height()) * (1 + 3 * std::size_t(Picture.Width())));

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/BenchTools.h"
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "picture/PngReader.h"
 #include "picture/PngWriter.h"
 #include "platform/Bitmap24.h"
@@ -71,9 +71,7 @@ TPngImage SpiralLike() {
 void LoadPicture(const std::string& Name, TBitmap24& Raster) {
   TPngObject Picture;
   Picture.LoadFromFile(Name);
-  Raster.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-  Raster.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-  Picture.Draw(Raster);
+  SizeAndDraw(Picture, Raster);
 }
 
 struct TTimes {

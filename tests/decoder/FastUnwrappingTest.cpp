@@ -56,7 +56,7 @@ struct TPass {
 
 std::vector<std::uint8_t> BytesOf(const TUnwrapped& Unwrapped) {
   std::vector<std::uint8_t> Bytes;
-  for (const std::uint8_t* Row : Unwrapped.UnwrappedRows) Bytes.insert(Bytes.end(), Row, Row + 3 * UnwrappedWidth);
+  for (const std::uint8_t* Row : Unwrapped.UnwrappedRows.Rows()) Bytes.insert(Bytes.end(), Row, Row + 3 * UnwrappedWidth);
   return Bytes;
 }
 
