@@ -41,9 +41,16 @@ void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const T
     Columns[Column] = RoundHalfUp(Centre.Column + Offset.Column);
     Rows[Column] = RoundHalfUp(Centre.Row + Offset.Row);
   }
+  // Apart, the sums and the grey triples are loops the compiler vectorises.
   const TRasterView Raster = Source;
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column)
-    PutGrey(Target, Column, RedAt(Raster, Rows[Column], Columns[Column]), ColumnSums);
+  alignas(32) std::uint8_t Values[UnwrappedWidth];
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Values[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) {
+    Target[3 * Column] = Values[Column];
+    Target[3 * Column + 1] = Values[Column];
+    Target[3 * Column + 2] = Values[Column];
+  }
   Counts.Points += UnwrappedWidth;
   Counts.Redone += static_cast<std::uint64_t>(UnsureCount);
 }

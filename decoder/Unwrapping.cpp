@@ -1,8 +1,8 @@
 #include "decoder/Unwrapping.h"
 
 TUnwrapped::TUnwrapped(std::int32_t Height) {
-  UnwrappedBitmap.SetWidth(UnwrappedWidth);
-  UnwrappedBitmap.SetHeight(Height);
+  // Every pixel is sampled before the raster is read.
+  UnwrappedBitmap.SetSizeForOverwrite(UnwrappedWidth, Height);
   UnwrappedRows.Rebuild(UnwrappedBitmap);
 }
 
