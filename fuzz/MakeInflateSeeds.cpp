@@ -8,6 +8,7 @@
 #include <string>
 
 #include "InflateWrapping.h"
+#include "PngFixtures.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ TBytes ImageData() {
   return Data;
 }
 
-TBytes Compressed(const TBytes& Data, int Level, int WindowBits, int Strategy) {
-  z_stream Stream{};
-  deflateInit2(&Stream, Level, Z_DEFLATED, WindowBits, 8, Strategy);
-  TBytes Out(deflateBound(&Stream, static_cast<uLong>(Data.size())));
-  Stream.next_in = const_cast<Bytef*>(Data.data());
-  Stream.avail_in = static_cast<uInt>(Data.size());
-  Stream.next_out = Out.data();
-  Stream.avail_out = static_cast<uInt>(Out.size());
-  deflate(&Stream, Z_FINISH);
-  Out.resize(Stream.total_out);
-  deflateEnd(&Stream);
-  return Out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,17 +33,19 @@ int main(int argc, char** argv) {
   const TBytes Data = ImageData();
   const int Strategies[] = {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE};
   bool Written = true;
+  std::ofstream Out;
   for (int WindowBits = 9; WindowBits <= 15; ++WindowBits)
     for (const int Level : {0, 1, 9})
       for (const int Strategy : Strategies) {
         // Truecolour 24 x 20, in chunks of 97 bytes.
         TBytes Input = {5, 23, 19, 12};
-        const TBytes Stream = Compressed(Data, Level, WindowBits, Strategy);
+        const TBytes Stream = DeflatedWith(Data, Level, WindowBits, Strategy);
         Input.insert(Input.end(), Stream.begin(), Stream.end());
         const std::string Name = std::string(argv[1]) + "/w" + std::to_string(WindowBits) + "-l" +
                                  std::to_string(Level) + "-s" + std::to_string(Strategy);
-        std::ofstream Out(Name, std::ios::binary);
+        Out.open(Name, std::ios::binary);
         Out.write(reinterpret_cast<const char*>(Input.data()), static_cast<std::streamsize>(Input.size()));
+        Out.close();
         Written = static_cast<bool>(Out) && Written;
       }
   if (!Written) std::fprintf(stderr, "inflate_fuzz_seeds: cannot write into %s\n", argv[1]);

@@ -67,19 +67,7 @@ TBytes ImageRows() {
   return Rows;
 }
 
-TBytes Compressed(const TBytes& Raw, int WindowBits) {
-  z_stream Stream{};
-  deflateInit2(&Stream, 9, Z_DEFLATED, WindowBits, 8, Z_DEFAULT_STRATEGY);
-  TBytes Out(deflateBound(&Stream, static_cast<uLong>(Raw.size())));
-  Stream.next_in = const_cast<Bytef*>(Raw.data());
-  Stream.avail_in = static_cast<uInt>(Raw.size());
-  Stream.next_out = Out.data();
-  Stream.avail_out = static_cast<uInt>(Out.size());
-  deflate(&Stream, Z_FINISH);
-  Out.resize(Stream.total_out);
-  deflateEnd(&Stream);
-  return Out;
-}
+TBytes Compressed(const TBytes& Raw, int WindowBits) { return DeflatedWith(Raw, 9, WindowBits, Z_DEFAULT_STRATEGY); }
 
 TBytes PictureWithStream(const std::vector<TBytes>& Pieces) {
   std::vector<TBytes> Chunks = {Chunk("IHDR", IhdrData(40, 30, 8, 2))};
