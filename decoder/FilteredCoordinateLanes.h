@@ -6,23 +6,19 @@
 #include "decoder/FilteredCoordinates.h"
 
 // RoundHalfUp of Count doubles, each lane's result as a whole double, and a
-// bit per lane in Unsure where the margin leaves the lane open. From 0 up the
-// step is at a fraction of 1/2; below 0 at the integers, that is at a
-// fraction of 0 or -1.
+// bit per lane in Unsure where the margin leaves the lane open. With
+// Y = X + 1/2 from 0 up and Y = X below 0, RoundHalfUp(X) is Trunc(Y) and
+// its steps are the integers of Y on both sides. X + 1/2 is exact, X being
+// below 2^12 with a unit in the last place of at most 2^-41.
 template <class TLanes>
 typename TLanes::TReal RoundHalfUpLanes(typename TLanes::TReal X, int& Unsure) {
   using L = TLanes;
-  const auto Zero = L::Splat(0), Half = L::Splat(0.5), One = L::Splat(1);
-  const auto Margin = L::Splat(UnsureMargin), LessMargin = L::Splat(-UnsureMargin);
-  const auto Whole = L::Truncated(X);
-  const auto Fraction = L::Sub(X, Whole);
-  const auto Negative = L::Below(X, Zero);
-  const auto Up = L::AndNot(Negative, L::AtLeast(Fraction, Half));
-  const auto FromHalf = L::Sub(Fraction, Half);
-  const auto NearHalf = L::And(L::AtMost(FromHalf, Margin), L::AtLeast(FromHalf, LessMargin));
-  const auto NearWhole = L::Or(L::AtLeast(Fraction, LessMargin), L::AtMost(Fraction, L::Sub(Margin, One)));
-  Unsure |= L::SignBits(L::Or(L::AndNot(Negative, NearHalf), L::And(Negative, NearWhole)));
-  return L::Add(Whole, L::And(Up, One));
+  const auto Y = L::Add(X, L::And(L::AtLeast(X, L::Splat(0)), L::Splat(0.5)));
+  const auto Whole = L::Truncated(Y);
+  const auto Distance = L::Magnitude(L::Sub(Y, Whole));  // from Trunc(Y), below 1
+  Unsure |= L::SignBits(L::Or(L::AtMost(Distance, L::Splat(UnsureMargin)),
+                              L::AtLeast(Distance, L::Splat(1 - UnsureMargin))));
+  return Whole;
 }
 
 template <class TLanes>

@@ -24,9 +24,10 @@
 // RoundHalfUp is constant between its steps, which lie at k + 1/2 for k >= 0
 // and at the integers below 0. So wherever X' lies farther than the margin
 // 2^-36 (eight times the bound) from a step, X lies on the same side of it
-// and RoundHalfUp(X) is what the double rule gives for X'. The double rule
-// works on exact quantities only: Trunc(X') and X' - Trunc(X') are exact for
-// |X'| < 2^31, and so are the comparisons with 1/2 and the margins.
+// and RoundHalfUp(X) is what the double rule gives for X'. Near 0 there is
+// no step (RoundHalfUp is 0 from -1 to 1/2), so X and X' may even differ in
+// sign there. The double rule works on exact quantities only: X' + 1/2,
+// Trunc, and the distance from Trunc are exact for |X'| < 2^12.
 #include <cstdint>
 
 #include "decoder/Geometry.h"

@@ -17,11 +17,10 @@ struct TAvx2Lanes {
   static TReal Sub(TReal A, TReal B) { return _mm256_sub_pd(A, B); }
   static TReal Mul(TReal A, TReal B) { return _mm256_mul_pd(A, B); }
   static TReal Truncated(TReal X) { return _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(X)); }
-  static TReal Below(TReal A, TReal B) { return _mm256_cmp_pd(A, B, _CMP_LT_OQ); }
   static TReal AtLeast(TReal A, TReal B) { return _mm256_cmp_pd(A, B, _CMP_GE_OQ); }
   static TReal AtMost(TReal A, TReal B) { return _mm256_cmp_pd(A, B, _CMP_LE_OQ); }
   static TReal And(TReal A, TReal B) { return _mm256_and_pd(A, B); }
-  static TReal AndNot(TReal A, TReal B) { return _mm256_andnot_pd(A, B); }
+  static TReal Magnitude(TReal X) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), X); }
   static TReal Or(TReal A, TReal B) { return _mm256_or_pd(A, B); }
   static int SignBits(TReal X) { return _mm256_movemask_pd(X); }
   static void StoreWhole(std::int32_t* To, TReal Whole) {

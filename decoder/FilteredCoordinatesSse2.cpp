@@ -13,11 +13,10 @@ struct TSse2Lanes {
   static TReal Sub(TReal A, TReal B) { return _mm_sub_pd(A, B); }
   static TReal Mul(TReal A, TReal B) { return _mm_mul_pd(A, B); }
   static TReal Truncated(TReal X) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(X)); }
-  static TReal Below(TReal A, TReal B) { return _mm_cmplt_pd(A, B); }
   static TReal AtLeast(TReal A, TReal B) { return _mm_cmpge_pd(A, B); }
   static TReal AtMost(TReal A, TReal B) { return _mm_cmple_pd(A, B); }
   static TReal And(TReal A, TReal B) { return _mm_and_pd(A, B); }
-  static TReal AndNot(TReal A, TReal B) { return _mm_andnot_pd(A, B); }
+  static TReal Magnitude(TReal X) { return _mm_andnot_pd(_mm_set1_pd(-0.0), X); }
   static TReal Or(TReal A, TReal B) { return _mm_or_pd(A, B); }
   static int SignBits(TReal X) { return _mm_movemask_pd(X); }
   static void StoreWhole(std::int32_t* To, TReal Whole) {
