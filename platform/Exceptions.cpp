@@ -16,6 +16,8 @@ template <class TError>
     case TMessage::OutOfSystemResources: Raise<EOutOfResources>(Text);
     case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
     case TMessage::NoSoundTrack: Raise<ENoSoundTrack>(Text);
+    case TMessage::NoSpiralDisc:
+    case TMessage::NoSpiralBands: Raise<ESpiralGeometryError>(Text);
     case TMessage::UnknownMciError:
     case TMessage::NoMciDeviceOpen:
     case TMessage::SoundFileNotFound:

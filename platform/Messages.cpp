@@ -14,6 +14,8 @@ constexpr std::pair<TMessage, std::string_view> Table[] = {
 
   {TMessage::InvalidFloatingPointOperation, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, "No sound track found in the picture"},
+  {TMessage::NoSpiralDisc, "No dark disc found to centre the spiral on"},
+  {TMessage::NoSpiralBands, "No spiral of track bands found around the disc"},
 
   {TMessage::UnknownMciError, "Unknown error code"},
   {TMessage::NoMciDeviceOpen, "No MCI device open"},

@@ -13,6 +13,9 @@ enum class TMessage {
   // Arithmetic and decoding
   InvalidFloatingPointOperation,
   NoSoundTrack,
+  // The high-fidelity decoder's geometry
+  NoSpiralDisc,
+  NoSpiralBands,
   // The player
   UnknownMciError,
   NoMciDeviceOpen,

@@ -1,0 +1,19 @@
+#pragma once
+// Reading the samples that the band pixels hold (see the .cpp for the model).
+#include <cstdint>
+#include <vector>
+
+#include "fidelity/SpiralGeometry.h"
+#include "platform/Bitmap24.h"
+
+struct TBandReading {
+  std::vector<double> Sound;       // SoundSamples values on the 8-bit scale
+  std::vector<std::uint8_t> Held;  // 1 where some pixel holds the sample
+  double HeldShare = 0;            // of all samples
+  double NoiseSigma = 0;           // grey levels, from the gap pixels
+  // Mean square of the band pixels about the mean of the pixels that copy
+  // the same sample: 0 when the geometry is exactly the drawing's.
+  double Disagreement = 0;
+};
+
+TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry);

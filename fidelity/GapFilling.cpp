@@ -1,0 +1,163 @@
+// Filling the samples no pixel holds.
+//
+// Model: over a few hundred samples the sound is an autoregressive process
+// of order 32: each sample is a fixed combination of the 32 before it plus
+// a small innovation. In every block of 512 samples that has gaps, the
+// coefficients are fitted by least squares to the known samples around it
+// (192 on each side as well), and the missing samples are then the values
+// that make the innovations of the whole window smallest: a linear least
+// squares problem in the missing samples alone, whose normal matrix is
+// banded and positive definite. A small pull toward the straight line
+// between the neighbours keeps it well posed near the ends of the sound.
+// A second pass refits the coefficients on the filled sound and solves
+// again. A block with too few known samples to fit the coefficients, or
+// whose solution is not a sound, keeps the straight line.
+#include "fidelity/GapFilling.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int Order = 32;
+constexpr std::ptrdiff_t BlockLength = 512;
+constexpr std::ptrdiff_t Context = 192;
+constexpr int Passes = 2;
+constexpr double LinePull = 1e-3;  // of the innovation filter's energy
+constexpr double Loudest = 400;    // a solution beyond this far from the middle is no sound
+
+// Straight lines between the held neighbours; the ends repeat the nearest
+// held sample.
+void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  std::ptrdiff_t Previous = -1;
+  for (std::ptrdiff_t At = 0; At <= Count; ++At) {
+    if (At < Count && !Held[At]) continue;
+    const double From = Previous >= 0 ? Sound[Previous] : (At < Count ? Sound[At] : 128.0);
+    const double To = At < Count ? Sound[At] : From;
+    for (std::ptrdiff_t Gap = Previous + 1; Gap < At; ++Gap)
+      Sound[Gap] = From + (To - From) * static_cast<double>(Gap - Previous) /
+                              static_cast<double>(At - Previous);
+    Previous = At;
+  }
+}
+
+struct TWindow {
+  std::ptrdiff_t First;
+  std::ptrdiff_t Length;
+};
+
+// The innovation filter 1, -a1 .. -a32 fitted to the window, or nothing
+// when too few rows of known samples are there to fit it.
+std::optional<Eigen::VectorXd> InnovationFilter(const Eigen::VectorXd& Window,
+                                               const std::vector<std::uint8_t>& Known) {
+  std::vector<Eigen::Index> Rows;
+  int Run = 0;  // known samples ending here
+  for (Eigen::Index At = 0; At < Window.size(); ++At) {
+    Run = Known[At] ? Run + 1 : 0;
+    if (Run > Order) Rows.push_back(At);
+  }
+  if (Rows.size() < 4 * Order) return std::nullopt;
+  Eigen::MatrixXd Past(static_cast<Eigen::Index>(Rows.size()), Order);
+  Eigen::VectorXd Now(static_cast<Eigen::Index>(Rows.size()));
+  for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
+    for (int Lag = 1; Lag <= Order; ++Lag)
+      Past(static_cast<Eigen::Index>(Row), Lag - 1) = Window(Rows[Row] - Lag);
+    Now(static_cast<Eigen::Index>(Row)) = Window(Rows[Row]);
+  }
+  Eigen::MatrixXd Normal = Past.transpose() * Past;
+  Normal.diagonal().array() += 1e-9 * Normal.trace() / Order + 1e-9;
+  const Eigen::VectorXd Coefficients = Normal.ldlt().solve(Past.transpose() * Now);
+  Eigen::VectorXd Filter(Order + 1);
+  Filter(0) = 1;
+  Filter.tail(Order) = -Coefficients;
+  return Filter;
+}
+
+// The missing samples that minimise the window's innovations, given the rest.
+Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter,
+                             const std::vector<Eigen::Index>& Missing) {
+  const Eigen::Index Length = Window.size();
+  std::vector<Eigen::Index> UnknownAt(static_cast<std::size_t>(Length), -1);
+  for (std::size_t At = 0; At < Missing.size(); ++At) UnknownAt[Missing[At]] = static_cast<Eigen::Index>(At);
+  Eigen::VectorXd Known = Window;
+  for (const Eigen::Index At : Missing) Known(At) = 0;
+  // The innovations the known samples alone make, for every full row.
+  Eigen::VectorXd Residual = Eigen::VectorXd::Zero(Length);
+  for (Eigen::Index Row = Order; Row < Length; ++Row)
+    Residual(Row) = Filter.dot(Known.segment(Row - Order, Order + 1).reverse());
+
+  const auto Count = static_cast<Eigen::Index>(Missing.size());
+  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Count, Count);
+  Eigen::VectorXd Right = Eigen::VectorXd::Zero(Count);
+  for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
+    const Eigen::Index At = Missing[static_cast<std::size_t>(Unknown)];
+    for (Eigen::Index Row = std::max<Eigen::Index>(At, Order); Row <= std::min(At + Order, Length - 1); ++Row) {
+      const double Weight = Filter(Row - At);
+      Right(Unknown) -= Weight * Residual(Row);
+      for (Eigen::Index Lag = 0; Lag <= Order; ++Lag) {
+        const Eigen::Index Other = UnknownAt[static_cast<std::size_t>(Row - Lag)];
+        if (Other >= 0) Normal(Unknown, Other) += Weight * Filter(Lag);
+      }
+    }
+  }
+  const double Pull = LinePull * Filter.squaredNorm();
+  for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
+    Normal(Unknown, Unknown) += Pull;
+    Right(Unknown) += Pull * Window(Missing[static_cast<std::size_t>(Unknown)]);
+  }
+  return Normal.ldlt().solve(Right);
+}
+
+// One block: true when the autoregressive solve replaced its gaps.
+bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
+               std::ptrdiff_t BlockFirst, bool FitOnFilled) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
+  const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
+  const std::ptrdiff_t End = std::min(Count, BlockEnd + Context);
+
+  Eigen::VectorXd Window(End - First);
+  std::vector<std::uint8_t> Known(static_cast<std::size_t>(End - First));
+  double Mean = 0;
+  for (std::ptrdiff_t At = First; At < End; ++At) Mean += Sound[At];
+  Mean /= static_cast<double>(End - First);
+  std::vector<Eigen::Index> Missing;
+  for (std::ptrdiff_t At = First; At < End; ++At) {
+    Window(At - First) = Sound[At] - Mean;
+    Known[At - First] = FitOnFilled || Held[At] ? 1 : 0;
+    if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
+  }
+  const std::optional<Eigen::VectorXd> Filter = InnovationFilter(Window, Known);
+  if (!Filter) return false;
+  const Eigen::VectorXd Solved = SolveMissing(Window, *Filter, Missing);
+  if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return false;
+  for (std::size_t At = 0; At < Missing.size(); ++At)
+    Sound[First + Missing[At]] = Solved(static_cast<Eigen::Index>(At)) + Mean;
+  return true;
+}
+
+long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std::ptrdiff_t End) {
+  return static_cast<long>(std::count(Held.begin() + First, Held.begin() + End, 0));
+}
+
+}  // namespace
+
+TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
+  FillLinear(Sound, Held);
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  std::vector<std::uint8_t> Solved(static_cast<std::size_t>((Count + BlockLength - 1) / BlockLength), 0);
+  for (int Pass = 0; Pass < Passes; ++Pass)
+    for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
+      if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
+      if (FillBlock(Sound, Held, First, Pass > 0)) Solved[First / BlockLength] = 1;
+    }
+  TFillCounts Fills;
+  for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
+    const long Missing = MissingIn(Held, First, std::min(Count, First + BlockLength));
+    (Solved[First / BlockLength] ? Fills.Autoregressive : Fills.Linear) += Missing;
+  }
+  return Fills;
+}
