@@ -12,7 +12,9 @@
 // overwrite earlier ones and some samples are held by no pixel at all; they
 // are left for the gap filling. The grain is measured on the pixels that no
 // point lands on and none of whose four neighbours does, as the spread of
-// their values about their median (scaled median absolute deviation).
+// their values about their median (scaled median absolute deviation). A
+// blurred picture mixes the gap grey into the band's edge pixels; then only
+// the inner ones, all of whose four neighbours are band pixels, are read.
 #include "fidelity/BandReading.h"
 
 #include <algorithm>
@@ -85,19 +87,46 @@ TOwners DrawOwners(const TRasterView& Source, const TSpiralGeometry& Geometry) {
   return Owners;
 }
 
-bool FarFromBands(const TOwners& Owners, std::int32_t Row, std::int32_t Column) {
+// How many of a pixel's four neighbours some point lands on; pixels on the
+// border of the drawn part count as next to the gap.
+int OwnedNeighbours(const TOwners& Owners, std::int32_t Row, std::int32_t Column) {
   if (Row == Owners.FirstRow || Column == Owners.FirstColumn || Row == Owners.FirstRow + Owners.Rows - 1 ||
       Column == Owners.FirstColumn + Owners.Columns - 1)
-    return false;
-  return Owners.At(Row, Column) == Unowned && Owners.At(Row - 1, Column) == Unowned &&
-         Owners.At(Row + 1, Column) == Unowned && Owners.At(Row, Column - 1) == Unowned &&
-         Owners.At(Row, Column + 1) == Unowned;
+    return 0;
+  return (Owners.At(Row - 1, Column) != Unowned) + (Owners.At(Row + 1, Column) != Unowned) +
+         (Owners.At(Row, Column - 1) != Unowned) + (Owners.At(Row, Column + 1) != Unowned);
 }
+
+// Compares, sample by sample, the mean of the edge pixels with that of the
+// inner ones, both measured from the gap grey.
+struct TEdgeComparison {
+  std::vector<double> EdgeSums, InnerSums;
+  std::vector<int> EdgeCounts, InnerCounts;
+  TEdgeComparison()
+      : EdgeSums(SoundSamples, 0), InnerSums(SoundSamples, 0), EdgeCounts(SoundSamples, 0),
+        InnerCounts(SoundSamples, 0) {}
+  void Add(std::int32_t Sample, int Value, bool Inner) {
+    (Inner ? InnerSums : EdgeSums)[Sample] += Value;
+    ++(Inner ? InnerCounts : EdgeCounts)[Sample];
+  }
+  double Contrast(double GapLevel) const {
+    double Cross = 0, Square = 0;
+    for (std::size_t At = 0; At < EdgeSums.size(); ++At) {
+      if (EdgeCounts[At] == 0 || InnerCounts[At] == 0) continue;
+      const double Inner = InnerSums[At] / InnerCounts[At] - GapLevel;
+      const double Edge = EdgeSums[At] / EdgeCounts[At] - GapLevel;
+      Cross += (Edge - Inner) * Inner;
+      Square += Inner * Inner;
+    }
+    return Square > 0 ? Cross / Square : 0;
+  }
+};
 
 }  // namespace
 
-TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry) {
+TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry, bool InnerOnly) {
   const TOwners Owners = DrawOwners(Source, Geometry);
+  TEdgeComparison Edges;
   std::vector<double> Sums(SoundSamples, 0), Squares(SoundSamples, 0);
   std::vector<int> Counts(SoundSamples, 0);
   std::vector<float> GapValues;
@@ -109,11 +138,14 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
     for (std::int32_t Column = Owners.FirstColumn; Column < Owners.FirstColumn + Owners.Columns; ++Column) {
       const int Value = Line[3 * static_cast<std::size_t>(Column) + 2];
       const std::int32_t Sample = Owners.At(Row, Column);
+      const int Neighbours = OwnedNeighbours(Owners, Row, Column);
       if (Sample != Unowned) {
+        Edges.Add(Sample, Value, Neighbours == 4);
+        if (InnerOnly && Neighbours < 4) continue;
         Sums[Sample] += Value - Bias;
         Squares[Sample] += static_cast<double>(Value - Bias) * (Value - Bias);
         ++Counts[Sample];
-      } else if (FarFromBands(Owners, Row, Column)) {
+      } else if (Neighbours == 0) {
         const double Radius = std::hypot(Row - Geometry.CentreRow, Column - Geometry.CentreColumn);
         if (Radius > Inner && Radius < Outer) GapValues.push_back(static_cast<float>(Value));
       }
@@ -134,6 +166,8 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
   }
   Reading.HeldShare = static_cast<double>(HeldCount) / SoundSamples;
   Reading.Disagreement = PixelCount > 0 ? Spread / static_cast<double>(PixelCount) : 0;
+  const double GapLevel = MedianOf(GapValues);
   Reading.NoiseSigma = SpreadOf(std::move(GapValues));
+  Reading.EdgeContrast = Edges.Contrast(GapLevel);
   return Reading;
 }

@@ -14,6 +14,12 @@ struct TBandReading {
   // Mean square of the band pixels about the mean of the pixels that copy
   // the same sample: 0 when the geometry is exactly the drawing's.
   double Disagreement = 0;
+  // How much brighter or darker, relative to the gap grey, the band's edge
+  // pixels are than its inner ones for the same sample: about 0 where the
+  // edges are sharp, negative where a blur mixes the gap into them.
+  double EdgeContrast = 0;
 };
 
-TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry);
+// With InnerOnly, only band pixels whose four neighbours are band pixels too.
+TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry,
+                       bool InnerOnly = false);

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Edge pixels this much fainter than the inner ones, relative to the gap,
+// show a blur that the edges would carry into the sound.
+constexpr double SoftEdges = -0.05;
+
 // The centre moved to the nearest half pixel, where pictures drawn around
 // a point of the pixel grid have theirs.
 TSpiralGeometry OnHalfPixels(TSpiralGeometry Geometry) {
@@ -32,6 +36,7 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
       Estimate.Geometry = Snapped;
     }
   }
+  if (Reading.EdgeContrast < SoftEdges) Reading = ReadBands(Source, Estimate.Geometry, true);
   TFidelityResult Result;
   Result.Report.Geometry = Estimate.Geometry;
   Result.Report.BandsFound = Estimate.BandsFound;

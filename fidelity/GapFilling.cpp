@@ -152,6 +152,8 @@ TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>
   for (int Pass = 0; Pass < Passes; ++Pass)
     for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
       if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
+      // The refit on the filled sound only refines blocks the first fit solved.
+      if (Pass > 0 && !Solved[First / BlockLength]) continue;
       if (FillBlock(Sound, Held, First, Pass > 0)) Solved[First / BlockLength] = 1;
     }
   TFillCounts Fills;

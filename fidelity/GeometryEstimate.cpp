@@ -4,10 +4,10 @@
 // whose middle lies at unwrapped column c - s(k), where s(k) is either k
 // pitches or k pitches rounded to whole columns (the two ways a picture can be
 // drawn; the one that fits the bands better is taken). Between the bands lies
-// one grey, the gap level; a band pixel differs from it by more than a
-// threshold (a few grey levels of noise cross it rarely, and a sample that
-// happens to be drawn as the gap grey is rare enough to leave the edges
-// where they are).
+// one grey, the gap level; a band pixel differs from it by more than half
+// the band pixels' typical contrast (grain crosses that rarely, a soft edge
+// crosses it at the edge itself, and samples that happen to be drawn near the
+// gap grey are rare enough to leave the edges where they are).
 //
 // Estimation: the centre starts as the disc's dark centroid. Every ring pixel
 // is mapped to its unwrapped column around it, and the share of band pixels
@@ -51,8 +51,27 @@ struct TBandEdges {
   double Middle() const { return (Low + High) / 2; }
 };
 
-bool IsBand(std::uint8_t Value, std::uint8_t GapLevel) {
-  return std::abs(static_cast<int>(Value) - static_cast<int>(GapLevel)) > BandContrast;
+// A band pixel differs from the gap grey by more than Threshold.
+struct TBandTest {
+  std::uint8_t GapLevel;
+  int Threshold;
+  bool operator()(std::uint8_t Value) const {
+    return std::abs(static_cast<int>(Value) - static_cast<int>(GapLevel)) > Threshold;
+  }
+};
+
+// Half the typical contrast of the band pixels, so that a soft band edge is
+// found where it crosses half way, as a sharp one is.
+TBandTest BandTestFor(const std::vector<TAnnulusPixel>& Pixels, std::uint8_t GapLevel) {
+  std::vector<int> Contrasts;
+  for (const TAnnulusPixel& Pixel : Pixels) {
+    const int Contrast = std::abs(static_cast<int>(Pixel.Value) - static_cast<int>(GapLevel));
+    if (Contrast > BandContrast) Contrasts.push_back(Contrast);
+  }
+  if (Contrasts.empty()) return {GapLevel, BandContrast};
+  const auto Middle = Contrasts.begin() + static_cast<std::ptrdiff_t>(Contrasts.size() / 2);
+  std::nth_element(Contrasts.begin(), Middle, Contrasts.end());
+  return {GapLevel, std::max(BandContrast, *Middle / 2)};
 }
 
 // The commonest grey of the ring, smoothed over five levels so that grain
@@ -86,7 +105,7 @@ double HalfCrossing(const std::vector<double>& Share, std::size_t Bin, double Fi
 }
 
 // The plateaus of the band share over unwrapped columns, outermost first.
-std::vector<TBandEdges> FindBands(const std::vector<TAnnulusPixel>& Pixels, std::uint8_t GapLevel,
+std::vector<TBandEdges> FindBands(const std::vector<TAnnulusPixel>& Pixels, const TBandTest& IsBand,
                                   double Pitch) {
   const double First = SearchInner;
   const double BinWidth = 1.0 / BinsPerColumn;
@@ -97,7 +116,7 @@ std::vector<TBandEdges> FindBands(const std::vector<TAnnulusPixel>& Pixels, std:
     if (At < 0 || At >= static_cast<double>(BinCount)) continue;
     const auto Bin = static_cast<std::size_t>(At);
     All[Bin] += 1;
-    if (IsBand(Pixel.Value, GapLevel)) Bands[Bin] += 1;
+    if (IsBand(Pixel.Value)) Bands[Bin] += 1;
   }
   const std::vector<double> Share = BandShare(Bands, All);
 
@@ -175,7 +194,7 @@ std::optional<double> PlateauMiddle(const std::vector<double>& Share, double Fir
 }
 
 std::vector<TSectorOffset> SectorOffsets(const std::vector<TAnnulusPixel>& Pixels,
-                                         const TSpiralGeometry& Geometry, std::uint8_t GapLevel) {
+                                         const TSpiralGeometry& Geometry, const TBandTest& IsBand) {
   const double Half = Geometry.PixelsPerTurn / 2;
   const double BinWidth = 1.0 / BinsPerSectorColumn;
   const std::size_t BinCount = static_cast<std::size_t>(2 * Half / BinWidth);
@@ -188,7 +207,7 @@ std::vector<TSectorOffset> SectorOffsets(const std::vector<TAnnulusPixel>& Pixel
     const int Sector = std::min(SectorCount - 1, static_cast<int>(Pixel.Row * SectorCount / TurnSamples));
     const auto Bin = static_cast<std::size_t>(At);
     All[Sector][Bin] += 1;
-    if (IsBand(Pixel.Value, GapLevel)) Bands[Sector][Bin] += 1;
+    if (IsBand(Pixel.Value)) Bands[Sector][Bin] += 1;
   }
   std::vector<TSectorOffset> Offsets;
   for (int Sector = 0; Sector < SectorCount; ++Sector) {
@@ -241,13 +260,14 @@ TGeometryEstimate EstimateGeometry(const TRasterView& Source) {
   std::vector<TAnnulusPixel> Pixels = AnnulusPixels(Source, Geometry, SearchInner, SearchOuter);
   if (Pixels.empty()) Fail(TMessage::NoSpiralBands);
   Estimate.GapLevel = GapLevelOf(Pixels);
+  const TBandTest IsBand = BandTestFor(Pixels, Estimate.GapLevel);
   for (int Round = 0;; ++Round) {
-    const std::vector<TBandEdges> Bands = FindBands(Pixels, Estimate.GapLevel, Geometry.PixelsPerTurn);
+    const std::vector<TBandEdges> Bands = FindBands(Pixels, IsBand, Geometry.PixelsPerTurn);
     PlaceTurns(Bands, Geometry);
     Estimate.BandsFound = static_cast<int>(Bands.size());
     if (Round == RefinementRounds) break;
     const std::optional<double> Moved =
-        RefineCentre(SectorOffsets(Pixels, Geometry, Estimate.GapLevel), Geometry);
+        RefineCentre(SectorOffsets(Pixels, Geometry, IsBand), Geometry);
     if (!Moved || *Moved < SettledMove) break;
     Pixels = AnnulusPixels(Source, Geometry, SearchInner, SearchOuter);
   }
