@@ -4,20 +4,20 @@
 // of order 32: each sample is a fixed combination of the 32 before it plus
 // a small innovation. In every block of 512 samples that has gaps, the
 // coefficients are fitted by least squares to the known samples around it
-// (192 on each side as well), and the missing samples are then the values
-// that make the innovations of the whole window smallest: a linear least
+// (192 on each side as well; the gaps first hold straight lines), and the
+// missing samples are then the values that make the innovations of the
+// whole window smallest: a linear least
 // squares problem in the missing samples alone, whose normal matrix is
 // banded and positive definite. A small pull toward the straight line
 // between the neighbours keeps it well posed near the ends of the sound.
 // A second pass refits the coefficients on the filled sound and solves
-// again. A block with too few known samples to fit the coefficients, or
-// whose solution is not a sound, keeps the straight line.
+// again. A block whose window is less than half known, or whose solution
+// is not a sound, keeps the straight line.
 #include "fidelity/GapFilling.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -49,24 +49,13 @@ struct TWindow {
   std::ptrdiff_t Length;
 };
 
-// The innovation filter 1, -a1 .. -a32 fitted to the window, or nothing
-// when too few rows of known samples are there to fit it.
-std::optional<Eigen::VectorXd> InnovationFilter(const Eigen::VectorXd& Window,
-                                               const std::vector<std::uint8_t>& Known) {
-  std::vector<Eigen::Index> Rows;
-  int Run = 0;  // known samples ending here
-  for (Eigen::Index At = 0; At < Window.size(); ++At) {
-    Run = Known[At] ? Run + 1 : 0;
-    if (Run > Order) Rows.push_back(At);
-  }
-  if (Rows.size() < 4 * Order) return std::nullopt;
-  Eigen::MatrixXd Past(static_cast<Eigen::Index>(Rows.size()), Order);
-  Eigen::VectorXd Now(static_cast<Eigen::Index>(Rows.size()));
-  for (std::size_t Row = 0; Row < Rows.size(); ++Row) {
-    for (int Lag = 1; Lag <= Order; ++Lag)
-      Past(static_cast<Eigen::Index>(Row), Lag - 1) = Window(Rows[Row] - Lag);
-    Now(static_cast<Eigen::Index>(Row)) = Window(Rows[Row]);
-  }
+// The innovation filter 1, -a1 .. -a32 fitted to the whole window as it
+// stands (gaps filled by the line or the pass before).
+Eigen::VectorXd InnovationFilter(const Eigen::VectorXd& Window) {
+  const Eigen::Index Rows = Window.size() - Order;
+  Eigen::MatrixXd Past(Rows, Order);
+  for (int Lag = 1; Lag <= Order; ++Lag) Past.col(Lag - 1) = Window.segment(Order - Lag, Rows);
+  const Eigen::VectorXd Now = Window.tail(Rows);
   Eigen::MatrixXd Normal = Past.transpose() * Past;
   Normal.diagonal().array() += 1e-9 * Normal.trace() / Order + 1e-9;
   const Eigen::VectorXd Coefficients = Normal.ldlt().solve(Past.transpose() * Now);
@@ -111,36 +100,33 @@ Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorX
   return Normal.ldlt().solve(Right);
 }
 
+long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std::ptrdiff_t End) {
+  return static_cast<long>(std::count(Held.begin() + First, Held.begin() + End, 0));
+}
+
 // One block: true when the autoregressive solve replaced its gaps.
 bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
-               std::ptrdiff_t BlockFirst, bool FitOnFilled) {
+               std::ptrdiff_t BlockFirst) {
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
   const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
   const std::ptrdiff_t End = std::min(Count, BlockEnd + Context);
 
+  if (MissingIn(Held, First, End) * 2 > End - First || End - First < 4 * Order) return false;
   Eigen::VectorXd Window(End - First);
-  std::vector<std::uint8_t> Known(static_cast<std::size_t>(End - First));
   double Mean = 0;
   for (std::ptrdiff_t At = First; At < End; ++At) Mean += Sound[At];
   Mean /= static_cast<double>(End - First);
   std::vector<Eigen::Index> Missing;
   for (std::ptrdiff_t At = First; At < End; ++At) {
     Window(At - First) = Sound[At] - Mean;
-    Known[At - First] = FitOnFilled || Held[At] ? 1 : 0;
     if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
   }
-  const std::optional<Eigen::VectorXd> Filter = InnovationFilter(Window, Known);
-  if (!Filter) return false;
-  const Eigen::VectorXd Solved = SolveMissing(Window, *Filter, Missing);
+  const Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window), Missing);
   if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return false;
   for (std::size_t At = 0; At < Missing.size(); ++At)
     Sound[First + Missing[At]] = Solved(static_cast<Eigen::Index>(At)) + Mean;
   return true;
-}
-
-long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std::ptrdiff_t End) {
-  return static_cast<long>(std::count(Held.begin() + First, Held.begin() + End, 0));
 }
 
 }  // namespace
@@ -154,7 +140,7 @@ TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>
       if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
       // The refit on the filled sound only refines blocks the first fit solved.
       if (Pass > 0 && !Solved[First / BlockLength]) continue;
-      if (FillBlock(Sound, Held, First, Pass > 0)) Solved[First / BlockLength] = 1;
+      if (FillBlock(Sound, Held, First)) Solved[First / BlockLength] = 1;
     }
   TFillCounts Fills;
   for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
