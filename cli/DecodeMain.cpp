@@ -144,6 +144,9 @@ void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Repo
               "filled %ld autoregressive, %ld linear\n",
               Picture.c_str(), Report.NoiseSigma, 100 * Report.HeldShare,
               Report.Fills.Autoregressive, Report.Fills.Linear);
+  std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
+              Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
+              Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
   std::fflush(stdout);
 }
 

@@ -146,8 +146,9 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
         Squares[Sample] += static_cast<double>(Value - Bias) * (Value - Bias);
         ++Counts[Sample];
       } else if (Neighbours == 0) {
-        const double Radius = std::hypot(Row - Geometry.CentreRow, Column - Geometry.CentreColumn);
-        if (Radius > Inner && Radius < Outer) GapValues.push_back(static_cast<float>(Value));
+        const double Down = Row - Geometry.CentreRow, Across = Column - Geometry.CentreColumn;
+        const double Square = Down * Down + Across * Across;
+        if (Square > Inner * Inner && Square < Outer * Outer) GapValues.push_back(static_cast<float>(Value));
       }
     }
   }
@@ -161,7 +162,7 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
     Reading.Sound[At] = Sums[At] / Counts[At];
     Spread += Squares[At] - Sums[At] * Reading.Sound[At];
     PixelCount += Counts[At];
-    Reading.Held[At] = 1;
+    Reading.Held[At] = static_cast<std::uint8_t>(std::min(Counts[At], 255));
     ++HeldCount;
   }
   Reading.HeldShare = static_cast<double>(HeldCount) / SoundSamples;

@@ -8,7 +8,7 @@
 
 struct TBandReading {
   std::vector<double> Sound;       // SoundSamples values on the 8-bit scale
-  std::vector<std::uint8_t> Held;  // 1 where some pixel holds the sample
+  std::vector<std::uint8_t> Held;  // pixels holding each sample, at most 255; 0 for none
   double HeldShare = 0;            // of all samples
   double NoiseSigma = 0;           // grey levels, from the gap pixels
   // Mean square of the band pixels about the mean of the pixels that copy

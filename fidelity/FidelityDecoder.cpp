@@ -4,12 +4,15 @@
 
 #include "fidelity/BandReading.h"
 #include "fidelity/GeometryEstimate.h"
+#include "fidelity/NoisySolve.h"
 
 namespace {
 
 // Edge pixels this much fainter than the inner ones, relative to the gap,
 // show a blur that the edges would carry into the sound.
 constexpr double SoftEdges = -0.05;
+// Grain below this (grey levels) leaves the copies as they are read.
+constexpr double GrainFloor = 0.5;
 
 // The centre moved to the nearest half pixel, where pictures drawn around
 // a point of the pixel grid have theirs.
@@ -36,13 +39,16 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
       Estimate.Geometry = Snapped;
     }
   }
-  if (Reading.EdgeContrast < SoftEdges) Reading = ReadBands(Source, Estimate.Geometry, true);
   TFidelityResult Result;
+  Result.Report.InnerPixelsOnly = Reading.EdgeContrast < SoftEdges;
+  if (Result.Report.InnerPixelsOnly) Reading = ReadBands(Source, Estimate.Geometry, true);
   Result.Report.Geometry = Estimate.Geometry;
   Result.Report.BandsFound = Estimate.BandsFound;
   Result.Report.NoiseSigma = Reading.NoiseSigma;
   Result.Report.HeldShare = Reading.HeldShare;
   Result.Report.Fills = FillGaps(Reading.Sound, Reading.Held);
+  Result.Report.GrainSolved = Reading.NoiseSigma > GrainFloor;
+  if (Result.Report.GrainSolved) SolveNoisySound(Reading.Sound, Reading.Held, Reading.NoiseSigma);
   Result.Sound = std::move(Reading.Sound);
   return Result;
 }

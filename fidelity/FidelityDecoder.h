@@ -1,6 +1,7 @@
 #pragma once
 // The high-fidelity decode: the geometry estimated from the picture, every
-// band pixel read, the samples no pixel holds filled in.
+// band pixel read, the samples no pixel holds filled in, and on a grainy
+// picture the most probable sound under the measured grain.
 #include <vector>
 
 #include "fidelity/GapFilling.h"
@@ -13,6 +14,8 @@ struct TFidelityReport {
   double NoiseSigma = 0;  // grey levels
   double HeldShare = 0;   // of the samples, held by some pixel
   TFillCounts Fills;
+  bool InnerPixelsOnly = false;  // soft band edges: only pixels inside the band were read
+  bool GrainSolved = false;      // the most probable sound under the grain replaced the copies
 };
 
 struct TFidelityResult {

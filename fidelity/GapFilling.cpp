@@ -15,6 +15,8 @@
 // is not a sound, keeps the straight line.
 #include "fidelity/GapFilling.h"
 
+#include "fidelity/Autoregression.h"
+
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
@@ -48,22 +50,6 @@ struct TWindow {
   std::ptrdiff_t First;
   std::ptrdiff_t Length;
 };
-
-// The innovation filter 1, -a1 .. -a32 fitted to the whole window as it
-// stands (gaps filled by the line or the pass before).
-Eigen::VectorXd InnovationFilter(const Eigen::VectorXd& Window) {
-  const Eigen::Index Rows = Window.size() - Order;
-  Eigen::MatrixXd Past(Rows, Order);
-  for (int Lag = 1; Lag <= Order; ++Lag) Past.col(Lag - 1) = Window.segment(Order - Lag, Rows);
-  const Eigen::VectorXd Now = Window.tail(Rows);
-  Eigen::MatrixXd Normal = Past.transpose() * Past;
-  Normal.diagonal().array() += 1e-9 * Normal.trace() / Order + 1e-9;
-  const Eigen::VectorXd Coefficients = Normal.ldlt().solve(Past.transpose() * Now);
-  Eigen::VectorXd Filter(Order + 1);
-  Filter(0) = 1;
-  Filter.tail(Order) = -Coefficients;
-  return Filter;
-}
 
 // The missing samples that minimise the window's innovations, given the rest.
 Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter,
@@ -122,7 +108,7 @@ bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held
     Window(At - First) = Sound[At] - Mean;
     if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
   }
-  const Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window), Missing);
+  const Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
   if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return false;
   for (std::size_t At = 0; At < Missing.size(); ++At)
     Sound[First + Missing[At]] = Solved(static_cast<Eigen::Index>(At)) + Mean;

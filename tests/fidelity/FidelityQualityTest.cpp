@@ -51,6 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
         TQualityCase{"SpeechWidth3", SPEECH_WAV, 3, {}, 24, 10},
         TQualityCase{"MusicWidth7", TUNE_WAV, 7, {}, 21, 10},
         TQualityCase{"MusicWidth5", TUNE_WAV, 5, {}, 20, 10},
-        TQualityCase{"MusicGrain4", TUNE_WAV, 5, {0, 4, 1}, 0, 0},
+        TQualityCase{"MusicGrain4", TUNE_WAV, 5, {0, 4, 1}, 0, 4},
         TQualityCase{"SpeechGrainAndBlur", SPEECH_WAV, 5, {0.6, 2.5, 1}, 0, 1}),
     [](const testing::TestParamInfo<TQualityCase>& Info) { return std::string(Info.param.Name); });
