@@ -30,11 +30,11 @@ printf "%-8s %5s  %-16s %8s %7s %7s  %8s %7s %7s\n" picture width damage \
 Peak=0
 for Sound in speech music; do
   for Width in 3 5 7; do
-    for Damage in clean grain4 blur; do
+    for Damage in clean grain4 grain2.5+blur0.6; do
       case $Damage in
         clean) Options="" ;;
         grain4) Options="--noise 4" ;;
-        blur) Options="--noise 2.5 --blur 0.6" ;;
+        grain2.5+blur0.6) Options="--noise 2.5 --blur 0.6" ;;
       esac
       # shellcheck disable=SC2086
       "$Build/cli/korvane-encode" $Options --track-width "$Width" "$Sound.wav" picture.png 2>/dev/null
