@@ -12,6 +12,7 @@
 #include "encoder/SoundInput.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/Bitmap24.h"
+#include "platform/RowTable.h"
 #include "sound/WaveReader.h"
 
 inline std::vector<std::uint8_t> SoundOf(const std::string& Path) {
@@ -20,8 +21,8 @@ inline std::vector<std::uint8_t> SoundOf(const std::string& Path) {
 
 struct TDrawnPicture {
   TBitmap24 Bitmap;
-  std::vector<const std::uint8_t*> Rows;
-  TRasterView View() const { return {Rows.data(), Bitmap.Width(), Bitmap.Height()}; }
+  TRowTable Rows;
+  TRasterView View() const { return Rows.View(Bitmap); }
 };
 
 inline void DrawPicture(const std::vector<std::uint8_t>& Sound, std::int32_t TrackWidth,
@@ -30,9 +31,7 @@ inline void DrawPicture(const std::vector<std::uint8_t>& Sound, std::int32_t Tra
   Layout.TrackWidth = TrackWidth;
   DrawSpiral(Sound, 22050, Layout, Picture.Bitmap);
   Degrade(Damage, Picture.Bitmap);
-  Picture.Rows.clear();
-  for (std::int32_t Row = 0; Row < Picture.Bitmap.Height(); ++Row)
-    Picture.Rows.push_back(Picture.Bitmap.ScanLine(Row));
+  Picture.Rows.Rebuild(Picture.Bitmap);
 }
 
 // 10 log10 of the drawn sound's variance over the decoding error's mean

@@ -16,15 +16,14 @@ namespace {
 void GreyPicture(bool WithDisc, TDrawnPicture& Picture) {
   Picture.Bitmap.SetWidth(2000);
   Picture.Bitmap.SetHeight(2000);
-  Picture.Rows.clear();
   for (std::int32_t Row = 0; Row < 2000; ++Row) {
     std::uint8_t* Line = Picture.Bitmap.ScanLine(Row);
     for (std::int32_t Column = 0; Column < 2000; ++Column) {
       const bool Dark = WithDisc && (Row - 1000) * (Row - 1000) + (Column - 1000) * (Column - 1000) < 40000;
       std::fill_n(Line + 3 * Column, 3, Dark ? 0 : 40);
     }
-    Picture.Rows.push_back(Line);
   }
+  Picture.Rows.Rebuild(Picture.Bitmap);
 }
 
 struct TRefusal {
