@@ -3,15 +3,13 @@
 // a picture holds: 10 log10 (sum (x - mean x)^2 / sum (y - x)^2). The drawn
 // sound is fitted to 20 seconds and clipped to 235 as the encoder draws it;
 // the decoded one may have 8 or 16 bits.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <vector>
 
 #include "encoder/SoundInput.h"
-#include "encoder/SpiralLayout.h"
+#include "tests/support/SoundSnr.h"
 
 namespace {
 
@@ -40,16 +38,7 @@ int main(int ArgCount, char** Args) {
         FittedSamples(ReadWaveFile(Args[1]), MakeWaveHeader(StandardSoundFormat()));
     const std::vector<double> Decoded = OnEightBitScale(ReadWaveFile(Args[2]));
     if (Decoded.size() != Drawn.size()) throw std::runtime_error("the sounds differ in length");
-    double Mean = 0;
-    for (const std::uint8_t Sample : Drawn) Mean += std::min(Sample, LoudestDrawable);
-    Mean /= static_cast<double>(Drawn.size());
-    double Signal = 0, Error = 0;
-    for (std::size_t At = 0; At < Drawn.size(); ++At) {
-      const double Truth = std::min(Drawn[At], LoudestDrawable);
-      Signal += (Truth - Mean) * (Truth - Mean);
-      Error += (Decoded[At] - Truth) * (Decoded[At] - Truth);
-    }
-    std::printf("%.2f\n", 10 * std::log10(Signal / Error));
+    std::printf("%.2f\n", SnrOf(Drawn, Decoded));
   } catch (const std::exception& Failure) {
     std::fprintf(stderr, "fidelity_snr: %s\n", Failure.what());
     return 1;
