@@ -17,6 +17,8 @@ Packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time
+  help2man librsvg2-bin desktop-file-utils appstream bash-completion man-db
+  dpkg-dev lintian
 )
 
 as_root() {
