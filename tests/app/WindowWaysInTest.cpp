@@ -19,7 +19,7 @@
 #include "app/window/Unit1.h"
 #include "picture/PngWriter.h"
 #include "sound/playback/MediaPlayer.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
