@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QDialog>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -16,30 +16,20 @@
 
 #include "ModalAnswers.h"
 #include "app/window/ProgressBar.h"
-#include "app/window/Unit1.h"
-#include "picture/PngWriter.h"
 #include "sound/playback/MediaPlayer.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/SpiralFixture.h"
-#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class WindowWaysIn : public TTempFolderTest {
+class WindowWaysIn : public TWindowTest {
  protected:
+  // Ctrl+O reaches only the active window.
   void SetUp() override {
-    TTempFolderTest::SetUp();
-    fs::current_path(fs::temp_directory_path());
-    Form = std::make_unique<TForm1>();
-    Form->show();
+    TWindowTest::SetUp();
     QApplication::setActiveWindow(Form.get());
-  }
-  void TearDown() override {
-    // Back in the event loop after the run, as the program is before it closes.
-    QCoreApplication::processEvents();
-    Form.reset();
-    TTempFolderTest::TearDown();
   }
 
   // Drags Files over the window and, when the window takes the drag, drops
@@ -66,21 +56,9 @@ class WindowWaysIn : public TTempFolderTest {
     EXPECT_EQ(Form->MediaPlayer1->FileName(), Wave.filename().string());
     EXPECT_EQ(fs::current_path(), Wave.parent_path());
   }
-
-  std::unique_ptr<TForm1> Form;
 };
 
 QUrl FileUrl(const fs::path& Path) { return QUrl::fromLocalFile(QString::fromStdString(Path)); }
-
-// A picture with no dark pixel anywhere: the centre cannot be found.
-fs::path WriteGreyPicture(const fs::path& Path) {
-  TPngImage Image;
-  Image.Width = Image.Height = 64;
-  Image.ColourType = 0;
-  Image.Pixels.assign(64 * 64, 128);
-  SavePngFile(Image, Path.string());
-  return Path;
-}
 
 // Whether Action shows any modal box; one that is shown is cancelled.
 bool ShowsAModalBox(const std::function<void()>& Action) {
