@@ -33,6 +33,7 @@ class TForm1 : public QWidget {
   void OpenPicture(const std::string& Picture);
 
  private:
+  // Ctrl+O and files dropped onto the window.
   void AddDesktopWaysIn();
   // The run from the disabling of Button1 on, on the dialog's chosen name.
   void RunChosenPicture();
