@@ -18,6 +18,8 @@ Packages=(
   clang libclang-rt-14-dev
   time
   libeigen3-dev espeak-ng sox
+  help2man librsvg2-bin desktop-file-utils appstream bash-completion man-db
+  dpkg-dev lintian
 )
 
 as_root() {
