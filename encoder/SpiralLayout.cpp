@@ -6,7 +6,10 @@ constexpr std::int32_t OutermostTrackColumn = 956;
 
 bool CentreFits(std::int32_t Centre) { return Centre >= CentreLowest && Centre <= CentreHighest; }
 
-bool SideFits(std::int32_t Centre, std::int32_t Size) { return Size - Centre >= CentreMargin; }
+// In 64 bits, as a side of any 32-bit size may come from the command line.
+bool SideFits(std::int32_t Centre, std::int32_t Size) {
+  return std::int64_t{Size} - Centre >= CentreMargin;
+}
 
 }  // namespace
 

@@ -9,9 +9,12 @@ template <class TError>
 
 [[noreturn]] void RaiseFor(TMessage Which, const std::string& Text) {
   switch (Which) {
-    case TMessage::CannotOpenFile: Raise<EFOpenError>(Text);
+    case TMessage::CannotOpenFile:
+    case TMessage::FileIsFolder:
+    case TMessage::FileNotRegular: Raise<EFOpenError>(Text);
     case TMessage::CannotCreateFile: Raise<EFCreateError>(Text);
-    case TMessage::StreamWriteError: Raise<EWriteError>(Text);
+    case TMessage::StreamWriteError:
+    case TMessage::BitmapTooLarge: Raise<EWriteError>(Text);
     case TMessage::MemoryStreamExpand: Raise<EStreamError>(Text);
     case TMessage::OutOfSystemResources: Raise<EOutOfResources>(Text);
     case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
@@ -24,7 +27,8 @@ template <class TError>
     case TMessage::SoundNoDevice: Raise<EMCIDeviceError>(Text);
     case TMessage::WaveNotRiff:
     case TMessage::WaveNoFormat:
-    case TMessage::WaveNoData: Raise<EWaveFormatError>(Text);
+    case TMessage::WaveNoData:
+    case TMessage::WaveTooLarge: Raise<EWaveFormatError>(Text);
     default: Raise<EPngError>(Text);  // the PNG reader's messages
   }
 }

@@ -7,10 +7,13 @@ namespace {
 
 constexpr std::pair<TMessage, std::string_view> Table[] = {
   {TMessage::CannotOpenFile, "Cannot open file %s"},
+  {TMessage::FileIsFolder, "Cannot open file %s: it is a folder"},
+  {TMessage::FileNotRegular, "Cannot open file %s: it is not a regular file"},
   {TMessage::CannotCreateFile, "Cannot create file %s"},
   {TMessage::StreamWriteError, "Stream write error"},
   {TMessage::MemoryStreamExpand, "Out of memory while expanding memory stream"},
   {TMessage::OutOfSystemResources, "Out of system resources"},
+  {TMessage::BitmapTooLarge, "The raster is too large for a BMP file"},
 
   {TMessage::InvalidFloatingPointOperation, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, "No sound track found in the picture"},
@@ -73,6 +76,7 @@ constexpr std::pair<TMessage, std::string_view> Table[] = {
   {TMessage::WaveNotRiff, "The file is not a WAV file"},
   {TMessage::WaveNoFormat, "The WAV file has no valid format chunk"},
   {TMessage::WaveNoData, "The WAV file has no data chunk"},
+  {TMessage::WaveTooLarge, "The file is larger than a WAV file can be"},
 
   {TMessage::SoundFileNotFound, "The sound file %s cannot be found or read"},
   {TMessage::SoundNotWave, "The sound file %s is not a valid WAV file"},

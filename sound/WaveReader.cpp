@@ -1,10 +1,9 @@
 #include "sound/WaveReader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Exceptions.h"
+#include "platform/FileReader.h"
 
 namespace {
 
@@ -53,10 +52,8 @@ TWaveData ParseWave(std::span<const std::uint8_t> File) {
   Fail(HaveFormat ? TMessage::WaveNoData : TMessage::WaveNoFormat);
 }
 
-TWaveData ReadWaveFile(const std::string& FileName) {
-  std::ifstream Stream(FileName, std::ios::binary);
-  if (!Stream) Fail(TMessage::CannotOpenFile, FileName);
-  const std::vector<std::uint8_t> File((std::istreambuf_iterator<char>(Stream)),
-                                       std::istreambuf_iterator<char>());
-  return ParseWave(File);
+TWaveData ReadWaveFile(const std::string& FileName, std::uint64_t MostBytes) {
+  TRegularFile File = OpenRegularFile(FileName);
+  if (File.Size > LargestWaveFile) Fail(TMessage::WaveTooLarge);
+  return ParseWave(ReadFileStart(File, MostBytes));
 }

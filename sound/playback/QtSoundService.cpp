@@ -4,24 +4,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <vector>
-
 #include "platform/Exceptions.h"
 #include "sound/playback/WaveAudioFormat.h"
-
-namespace {
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& FileName) {
-  std::ifstream Stream(FileName, std::ios::binary);
-  if (!Stream) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(Stream)),
-                                   std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 TQtSoundService::TQtSoundService(std::function<void()> OnCompleted)
     : FOnCompleted(std::move(OnCompleted)) {}
@@ -34,13 +18,15 @@ TOpenReply TQtSoundService::Refuse(TMessage Why, const std::string& FileName) {
 
 TOpenReply TQtSoundService::Open(const std::string& FileName) {
   Close();
-  const auto File = ReadWholeFile(FileName);
-  if (!File) return Refuse(TMessage::SoundFileNotFound, FileName);
   TWaveData Wave;
   try {
-    Wave = ParseWave(*File);
+    Wave = ReadWaveFile(FileName);
+  } catch (const EFOpenError&) {
+    return Refuse(TMessage::SoundFileNotFound, FileName);
   } catch (const EWaveFormatError&) {
     return Refuse(TMessage::SoundNotWave, FileName);
+  } catch (const EOutOfResources&) {
+    return Refuse(TMessage::OutOfSystemResources, FileName);
   }
   const auto Format = PlayableFormat(Wave);
   if (!Format) return Refuse(TMessage::SoundFormatUnplayable, FileName);
