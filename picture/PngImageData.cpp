@@ -12,14 +12,19 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 
 }  // namespace
 
+TInflateStream::TInflateStream() : z_stream{} {
+  const int Code = inflateInit(this);
+  if (Code != Z_OK) FailInflate(Code);
+}
+
+TInflateStream::~TInflateStream() { inflateEnd(this); }
+
 TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert,
                                      TPixelTables& Tables)
     : FPicture(Picture),
       FConvert(Convert),
       FTables(Tables),
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
-  const int Code = inflateInit(&FStream);
-  if (Code != Z_OK) FailInflate(Code);
   const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
   // Room for two whole rows at least, so a compacted buffer always takes one more.
   FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
@@ -27,8 +32,6 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
   FSavedRow.resize(LongestRow);
   StartPass();
 }
-
-TImageDataDecoder::~TImageDataDecoder() { inflateEnd(&FStream); }
 
 void TImageDataDecoder::StartPass() {
   while (FPass < FPicture.Passes.size() && FPicture.Passes[FPass].Pass.Height == 0) ++FPass;

@@ -10,12 +10,20 @@
 #include "picture/PngPicture.h"
 #include "picture/PngPixels.h"
 
+// A zlib inflate stream that ends itself, however its owner's construction
+// or work ends.
+struct TInflateStream : z_stream {
+  TInflateStream();
+  ~TInflateStream();
+  TInflateStream(const TInflateStream&) = delete;
+  TInflateStream& operator=(const TInflateStream&) = delete;
+};
+
 class TImageDataDecoder {
  public:
   // Picture gives the header and receives the converted rows; it and
   // Tables must outlive the decoder.
   TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert, TPixelTables& Tables);
-  ~TImageDataDecoder();
   TImageDataDecoder(const TImageDataDecoder&) = delete;
   TImageDataDecoder& operator=(const TImageDataDecoder&) = delete;
 
@@ -36,7 +44,7 @@ class TImageDataDecoder {
   TPngPicture& FPicture;
   TRowConverter FConvert;
   TPixelTables& FTables;
-  z_stream FStream{};
+  TInflateStream FStream;
   std::size_t FStep;                  // bytes per complete pixel, at least 1
   std::size_t FPass = 0;              // index into FPicture.Passes
   std::uint32_t FRow = 0;             // rows of the pass done
