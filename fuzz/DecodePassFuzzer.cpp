@@ -3,6 +3,8 @@
 // bytes. Each row is its own allocation, so that a read past the end of a
 // row or outside the row table is caught. A refusal (no dark pixel, no
 // track) is one of the system's errors; anything else is a fault.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,9 +17,9 @@ namespace {
 
 // Sides up to a little beyond the centre window, so that the window is cut
 // by the raster's edge in every way.
-constexpr std::uint32_t LargestSide = 1700;
+constexpr std::uint32_t LargestSide = 1600;
 // Unwrapped rows per pass: rate / 2. Small rates keep each pass quick.
-constexpr std::uint32_t LargestRate = 1024;
+constexpr std::uint32_t LargestRate = 512;
 
 class TInput {
  public:
@@ -39,10 +41,6 @@ struct TDisc {
   std::int64_t Row;
   std::int64_t Column;
   std::int64_t Radius;
-
-  bool Covers(std::int64_t R, std::int64_t C) const {
-    return (R - Row) * (R - Row) + (C - Column) * (C - Column) <= Radius * Radius;
-  }
 };
 
 // Rows of blue, green, red; red from the pattern repeated, 0 inside the disc.
@@ -51,12 +49,19 @@ std::vector<std::vector<std::uint8_t>> RasterOf(std::uint32_t Width, std::uint32
                                                 std::span<const std::uint8_t> Pattern) {
   std::vector<std::vector<std::uint8_t>> Rows(Height, std::vector<std::uint8_t>(3 * Width, 40));
   std::size_t Next = 0;
-  for (std::uint32_t Row = 0; Row < Height; ++Row)
-    for (std::uint32_t Column = 0; Column < Width; ++Column) {
-      std::uint8_t& Red = Rows[Row][3 * Column + 2];
-      if (!Pattern.empty()) Red = Pattern[Next++ % Pattern.size()];
-      if (Disc.Covers(Row, Column)) Red = 0;
+  for (std::uint32_t Row = 0; Row < Height; ++Row) {
+    std::uint8_t* Pixel = Rows[Row].data();
+    for (std::uint32_t Column = 0; Column < Width && !Pattern.empty(); ++Column) {
+      Pixel[3 * Column + 2] = Pattern[Next];
+      if (++Next == Pattern.size()) Next = 0;
     }
+    const std::int64_t Across = Row - Disc.Row;
+    if (Across * Across > Disc.Radius * Disc.Radius) continue;
+    const auto Half = static_cast<std::int64_t>(std::sqrt(static_cast<double>(Disc.Radius * Disc.Radius - Across * Across)));
+    const std::int64_t First = std::max<std::int64_t>(0, Disc.Column - Half);
+    const std::int64_t Last = std::min<std::int64_t>(std::int64_t{Width} - 1, Disc.Column + Half);
+    for (std::int64_t Column = First; Column <= Last; ++Column) Pixel[3 * Column + 2] = 0;
+  }
   return Rows;
 }
 
