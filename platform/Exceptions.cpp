@@ -7,30 +7,23 @@ template <class TError>
   throw TError(Text);
 }
 
+// Every class is named here, so a new one that is left out is a warning.
 [[noreturn]] void RaiseFor(TMessage Which, const std::string& Text) {
-  switch (Which) {
-    case TMessage::CannotOpenFile:
-    case TMessage::FileIsFolder:
-    case TMessage::FileNotRegular: Raise<EFOpenError>(Text);
-    case TMessage::CannotCreateFile: Raise<EFCreateError>(Text);
-    case TMessage::StreamWriteError:
-    case TMessage::BitmapTooLarge: Raise<EWriteError>(Text);
-    case TMessage::MemoryStreamExpand: Raise<EStreamError>(Text);
-    case TMessage::OutOfSystemResources: Raise<EOutOfResources>(Text);
-    case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
-    case TMessage::NoSoundTrack: Raise<ENoSoundTrack>(Text);
-    case TMessage::UnknownMciError:
-    case TMessage::NoMciDeviceOpen:
-    case TMessage::SoundFileNotFound:
-    case TMessage::SoundNotWave:
-    case TMessage::SoundFormatUnplayable:
-    case TMessage::SoundNoDevice: Raise<EMCIDeviceError>(Text);
-    case TMessage::WaveNotRiff:
-    case TMessage::WaveNoFormat:
-    case TMessage::WaveNoData:
-    case TMessage::WaveTooLarge: Raise<EWaveFormatError>(Text);
-    default: Raise<EPngError>(Text);  // the PNG reader's messages
+  const std::optional<TErrorClass> Class = MessageClass(Which);
+  if (!Class) Raise<EKorvaneError>(Text);
+  switch (*Class) {
+    case TErrorClass::FOpen: Raise<EFOpenError>(Text);
+    case TErrorClass::FCreate: Raise<EFCreateError>(Text);
+    case TErrorClass::Write: Raise<EWriteError>(Text);
+    case TErrorClass::Stream: Raise<EStreamError>(Text);
+    case TErrorClass::OutOfResources: Raise<EOutOfResources>(Text);
+    case TErrorClass::InvalidOp: Raise<EInvalidOp>(Text);
+    case TErrorClass::NoSoundTrack: Raise<ENoSoundTrack>(Text);
+    case TErrorClass::Png: Raise<EPngError>(Text);
+    case TErrorClass::MciDevice: Raise<EMCIDeviceError>(Text);
+    case TErrorClass::WaveFormat: Raise<EWaveFormatError>(Text);
   }
+  Raise<EKorvaneError>(Text);
 }
 
 }  // namespace

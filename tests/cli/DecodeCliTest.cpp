@@ -5,7 +5,7 @@
 #include <string>
 
 #include "picture/PngWriter.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 #include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +14,11 @@ namespace {
 
 TProgramRun RunDecoder(const std::string& Arguments, const fs::path& Folder) {
   return RunProgram(Folder, KORVANE_DECODE, Arguments);
+}
+
+// Runs Script in the shell in Folder, with $0 naming korvane-decode.
+TProgramRun RunDecoderInShell(const std::string& Script, const fs::path& Folder) {
+  return RunProgram(Folder, "/bin/sh", "-c '" + Script + "' " + KORVANE_DECODE);
 }
 
 // A 2 x 2 truecolour-with-alpha picture of one colour and one alpha.
@@ -79,10 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DecodeCli, NamesAPictureWhoseFolderWasRemoved) {
   WriteFlatPicture(Folder / "red.png", 200, 255);
-  const TProgramRun Outcome = RunProgram(
-      Folder, "/bin/sh",
-      std::string("-c 'mkdir gone && cd gone && rmdir ../gone && exec \"$0\" ../red.png' ") +
-          KORVANE_DECODE);
+  const TProgramRun Outcome =
+      RunDecoderInShell("mkdir gone && cd gone && rmdir ../gone && exec \"$0\" ../red.png", Folder);
   EXPECT_EQ(Outcome.Status, 1);
   EXPECT_EQ(Outcome.Errors.rfind("korvane-decode: ../red.png: the current folder cannot be found: ", 0), 0u)
       << Outcome.Errors;
@@ -91,10 +94,8 @@ TEST_F(DecodeCli, NamesAPictureWhoseFolderWasRemoved) {
 // The raster goes to standard output as to any file, after what was written there before.
 TEST_F(DecodeCli, DumpsTheRasterToStandardOutput) {
   WriteFlatPicture(Folder / "red.png", 200, 255);
-  const TProgramRun Outcome = RunProgram(
-      Folder, "/bin/sh",
-      std::string("-c 'printf before; exec \"$0\" --dump-raster /dev/stdout red.png' ") +
-          KORVANE_DECODE);
+  const TProgramRun Outcome =
+      RunDecoderInShell("printf before; exec \"$0\" --dump-raster /dev/stdout red.png", Folder);
   ASSERT_EQ(Outcome.Status, 0) << Outcome.Errors;
   ASSERT_EQ(Outcome.Output.size(), 6u + 54 + 2 * 8);
   EXPECT_EQ(Outcome.Output.substr(0, 8), "beforeBM");
