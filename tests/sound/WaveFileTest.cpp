@@ -171,7 +171,7 @@ TEST_F(WaveFile, ReplacesTheFileALinkPointsToAndWritesIntoAPipe) {
     SaveWaveFile(Header, Ramp(Header.DataSize), "pipe.wav");
   } catch (const EKorvaneError& Error) {
     ADD_FAILURE() << Error.what();
-    ::close(::open("pipe.wav", O_WRONLY | O_NONBLOCK));  // lets the reader finish
+    ::close(::open("pipe.wav", O_WRONLY));  // lets the reader finish
   }
   Reader.join();
   EXPECT_EQ(Received.size(), 441044u);
