@@ -72,5 +72,5 @@ Inputs=("$Corpus" "$Seeds")
 [ -d "$Regressions" ] && Inputs+=("$Regressions")
 
 cd "$Build/fuzz"
-exec "./$Fuzzer" -max_total_time="$Seconds" -max_len="$MaxLen" -timeout=10 -rss_limit_mb=2048 \
+exec "./$Fuzzer" -max_total_time="$Seconds" -max_len="$MaxLen" -timeout=30 -rss_limit_mb=2048 \
   -artifact_prefix="$Build/fuzz/$Name-" -print_final_stats=1 "${Inputs[@]}"

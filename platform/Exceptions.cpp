@@ -19,6 +19,7 @@ template <class TError>
     case TErrorClass::OutOfResources: Raise<EOutOfResources>(Text);
     case TErrorClass::InvalidOp: Raise<EInvalidOp>(Text);
     case TErrorClass::NoSoundTrack: Raise<ENoSoundTrack>(Text);
+    case TErrorClass::SpiralGeometry: Raise<ESpiralGeometryError>(Text);
     case TErrorClass::Png: Raise<EPngError>(Text);
     case TErrorClass::MciDevice: Raise<EMCIDeviceError>(Text);
     case TErrorClass::WaveFormat: Raise<EWaveFormatError>(Text);

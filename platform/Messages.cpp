@@ -20,6 +20,8 @@ constexpr TEntry Table[] = {
 
   {TMessage::InvalidFloatingPointOperation, TErrorClass::InvalidOp, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, TErrorClass::NoSoundTrack, "No sound track found in the picture"},
+  {TMessage::NoSpiralDisc, TErrorClass::SpiralGeometry, "No dark disc found to centre the spiral on"},
+  {TMessage::NoSpiralBands, TErrorClass::SpiralGeometry, "No spiral of track bands found around the disc"},
 
   {TMessage::UnknownMciError, TErrorClass::MciDevice, "Unknown error code"},
   {TMessage::NoMciDeviceOpen, TErrorClass::MciDevice, "No MCI device open"},

@@ -18,6 +18,9 @@ enum class TMessage {
   // Arithmetic and decoding
   InvalidFloatingPointOperation,
   NoSoundTrack,
+  // The high-fidelity decoder's geometry
+  NoSpiralDisc,
+  NoSpiralBands,
   // The player
   UnknownMciError,
   NoMciDeviceOpen,
@@ -62,6 +65,7 @@ enum class TErrorClass {
   OutOfResources,
   InvalidOp,
   NoSoundTrack,
+  SpiralGeometry,
   Png,
   MciDevice,
   WaveFormat,

@@ -18,6 +18,7 @@ Packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time
+  libeigen3-dev espeak-ng sox
 )
 
 as_root() {

@@ -1,0 +1,54 @@
+#include "fidelity/FidelityDecoder.h"
+
+#include <cmath>
+
+#include "fidelity/BandReading.h"
+#include "fidelity/GeometryEstimate.h"
+#include "fidelity/NoisySolve.h"
+
+namespace {
+
+// Edge pixels this much fainter than the inner ones, relative to the gap,
+// show a blur that the edges would carry into the sound.
+constexpr double SoftEdges = -0.05;
+// Grain below this (grey levels) leaves the copies as they are read.
+constexpr double GrainFloor = 0.5;
+
+// The centre moved to the nearest half pixel, where pictures drawn around
+// a point of the pixel grid have theirs.
+TSpiralGeometry OnHalfPixels(TSpiralGeometry Geometry) {
+  Geometry.CentreRow = std::round(2 * Geometry.CentreRow) / 2;
+  Geometry.CentreColumn = std::round(2 * Geometry.CentreColumn) / 2;
+  return Geometry;
+}
+
+}  // namespace
+
+TFidelityResult DecodeFidelity(const TRasterView& Source) {
+  TGeometryEstimate Estimate = EstimateGeometry(Source);
+  // The band edges place the centre to about a thousandth of a pixel; a
+  // drawing around a grid point is read exactly only from that point. The
+  // pixels copying one sample agree best at the true centre.
+  TBandReading Reading = ReadBands(Source, Estimate.Geometry);
+  const TSpiralGeometry Snapped = OnHalfPixels(Estimate.Geometry);
+  if (Snapped.CentreRow != Estimate.Geometry.CentreRow ||
+      Snapped.CentreColumn != Estimate.Geometry.CentreColumn) {
+    TBandReading OnGrid = ReadBands(Source, Snapped);
+    if (OnGrid.Disagreement < Reading.Disagreement) {
+      Reading = std::move(OnGrid);
+      Estimate.Geometry = Snapped;
+    }
+  }
+  TFidelityResult Result;
+  Result.Report.InnerPixelsOnly = Reading.EdgeContrast < SoftEdges;
+  if (Result.Report.InnerPixelsOnly) Reading = ReadBands(Source, Estimate.Geometry, true);
+  Result.Report.Geometry = Estimate.Geometry;
+  Result.Report.BandsFound = Estimate.BandsFound;
+  Result.Report.NoiseSigma = Reading.NoiseSigma;
+  Result.Report.HeldShare = Reading.HeldShare;
+  Result.Report.Fills = FillGaps(Reading.Sound, Reading.Held);
+  Result.Report.GrainSolved = Reading.NoiseSigma > GrainFloor;
+  if (Result.Report.GrainSolved) SolveNoisySound(Reading.Sound, Reading.Held, Reading.NoiseSigma);
+  Result.Sound = std::move(Reading.Sound);
+  return Result;
+}
