@@ -17,6 +17,7 @@ set -euo pipefail
 # longest input.
 Targets=(
   "png-reader png_reader_fuzzer png_fuzz_seeds korvane_picture_tests 65536"
+  "fast-inflate fast_inflate_fuzzer inflate_fuzz_seeds - 65536"
   "wave-reader wave_reader_fuzzer wave_fuzz_seeds - 65536"
   "decode-pass decode_pass_fuzzer decode_fuzz_seeds - 4096"
 )
