@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int Bias = 20;
-constexpr std::int32_t Unowned = -1;
-
 double MedianOf(std::vector<float> Values) {
   if (Values.empty()) return 0;
   const auto Middle = Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2);
@@ -39,16 +36,7 @@ double SpreadOf(std::vector<float> Values) {
   return 1.4826 * MedianOf(std::move(Values));
 }
 
-// The part of the picture the drawing reaches, and which sample's point
-// landed last on each of its pixels.
-struct TOwners {
-  std::int32_t FirstRow, FirstColumn, Rows, Columns;
-  std::vector<std::int32_t> Sample;
-  std::int32_t At(std::int32_t Row, std::int32_t Column) const {
-    return Sample[static_cast<std::size_t>(Row - FirstRow) * static_cast<std::size_t>(Columns) +
-                  static_cast<std::size_t>(Column - FirstColumn)];
-  }
-};
+}  // namespace
 
 TOwners DrawOwners(const TRasterView& Source, const TSpiralGeometry& Geometry) {
   const std::int32_t Width = std::max<std::int32_t>(1, std::lround(Geometry.BandWidth));
@@ -86,6 +74,8 @@ TOwners DrawOwners(const TRasterView& Source, const TSpiralGeometry& Geometry) {
   }
   return Owners;
 }
+
+namespace {
 
 // How many of a pixel's four neighbours some point lands on; pixels on the
 // border of the drawn part count as next to the gap.
@@ -142,8 +132,8 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
       if (Sample != Unowned) {
         Edges.Add(Sample, Value, Neighbours == 4);
         if (InnerOnly && Neighbours < 4) continue;
-        Sums[Sample] += Value - Bias;
-        Squares[Sample] += static_cast<double>(Value - Bias) * (Value - Bias);
+        Sums[Sample] += Value - RedBias;
+        Squares[Sample] += static_cast<double>(Value - RedBias) * (Value - RedBias);
         ++Counts[Sample];
       } else if (Neighbours == 0) {
         const double Down = Row - Geometry.CentreRow, Across = Column - Geometry.CentreColumn;
@@ -168,6 +158,7 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
   Reading.HeldShare = static_cast<double>(HeldCount) / SoundSamples;
   Reading.Disagreement = PixelCount > 0 ? Spread / static_cast<double>(PixelCount) : 0;
   const double GapLevel = MedianOf(GapValues);
+  Reading.GapLevel = GapLevel;
   Reading.NoiseSigma = SpreadOf(std::move(GapValues));
   Reading.EdgeContrast = Edges.Contrast(GapLevel);
   return Reading;

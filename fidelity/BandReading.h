@@ -11,6 +11,7 @@ struct TBandReading {
   std::vector<std::uint8_t> Held;  // pixels holding each sample, at most 255; 0 for none
   double HeldShare = 0;            // of all samples
   double NoiseSigma = 0;           // grey levels, from the gap pixels
+  double GapLevel = 0;             // the gap pixels' median grey
   // Mean square of the band pixels about the mean of the pixels that copy
   // the same sample: 0 when the geometry is exactly the drawing's.
   double Disagreement = 0;
@@ -19,6 +20,24 @@ struct TBandReading {
   // edges are sharp, negative where a blur mixes the gap into them.
   double EdgeContrast = 0;
 };
+
+// A pixel holds its sample plus this, as red.
+constexpr int RedBias = 20;
+constexpr std::int32_t Unowned = -1;
+
+// The part of the picture the drawing reaches, and which sample's point
+// landed last on each of its pixels (Unowned where none did).
+struct TOwners {
+  std::int32_t FirstRow, FirstColumn, Rows, Columns;
+  std::vector<std::int32_t> Sample;
+  std::int32_t At(std::int32_t Row, std::int32_t Column) const {
+    return Sample[static_cast<std::size_t>(Row - FirstRow) * static_cast<std::size_t>(Columns) +
+                  static_cast<std::size_t>(Column - FirstColumn)];
+  }
+};
+
+// Draws the spiral's points again at Geometry.
+TOwners DrawOwners(const TRasterView& Source, const TSpiralGeometry& Geometry);
 
 // With InnerOnly, only band pixels whose four neighbours are band pixels too.
 TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometry,

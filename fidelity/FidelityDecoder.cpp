@@ -5,6 +5,7 @@
 #include "fidelity/BandReading.h"
 #include "fidelity/GeometryEstimate.h"
 #include "fidelity/NoisySolve.h"
+#include "fidelity/PointSpread.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   Result.Report.Fills = FillGaps(Reading.Sound, Reading.Held);
   Result.Report.GrainSolved = Reading.NoiseSigma > GrainFloor;
   if (Result.Report.GrainSolved) SolveNoisySound(Reading.Sound, Reading.Held, Reading.NoiseSigma);
+  // Soft edges: every band pixel, edges included, seen through the
+  // footprint that fits the blur, refines the sound read from the inner ones.
+  if (Result.Report.GrainSolved && Result.Report.InnerPixelsOnly) {
+    const TBlurredData Blurred =
+        BlurredData(Source, Estimate.Geometry, Reading.Sound, Reading.GapLevel, Reading.NoiseSigma);
+    Result.Report.BlurSigma = Blurred.BlurSigma;
+    SolveMostProbable(Reading.Sound, Blurred.Data, false);
+  }
   Result.Sound = std::move(Reading.Sound);
   return Result;
 }

@@ -16,6 +16,7 @@ struct TFidelityReport {
   TFillCounts Fills;
   bool InnerPixelsOnly = false;  // soft band edges: only pixels inside the band were read
   bool GrainSolved = false;      // the most probable sound under the grain replaced the copies
+  double BlurSigma = 0;          // pixels, the blur's footprint fitted on soft edges; 0 for none
 };
 
 struct TFidelityResult {

@@ -1,16 +1,20 @@
 // The most probable sound behind a grainy reading.
 //
-// Model: each band pixel holds its sample plus independent normal grain of
-// the measured sigma, so a sample read from n pixels carries grain of
-// variance sigma^2 / n, and a filled one carries no information. Over a
-// window of a few hundred samples the sound is an autoregressive process of
-// order 32 with normal innovations. The most probable sound then minimises
-//   sum over samples  n (y - s)^2 / sigma^2  +  sum over rows  e(s)^2 / q,
+// Model: the pixels are linear views of the samples plus independent normal
+// grain of the measured sigma; their weighted least squares is a banded
+// quadratic form in the samples (for a sharp picture a diagonal one: a
+// sample read from n pixels carries grain of variance sigma^2 / n, and a
+// filled one carries no information). Over a window of a few hundred
+// samples the sound is an autoregressive process of order 32 with normal
+// innovations. The most probable sound then minimises
+//   data form  +  sum over rows  e(s)^2 / q,
 // e the innovations the filter leaves and q their variance: a banded,
 // positive definite linear system, solved by a sparse Cholesky factorisation
-// in windows of 512 samples with 192 on each side for context. The filter is
-// fitted first to the reading itself (q is its residual less the grain it
-// passes), then once more to the first estimate.
+// in windows of 512 samples with 192 on each side for context; samples
+// outside a window that the data ties to it keep the first estimate. The
+// filter is fitted first to the first estimate (q is its residual less the
+// grain it passes), then once more to the window's solution; a start that
+// is already a solution is fitted once.
 #include "fidelity/NoisySolve.h"
 
 #include <Eigen/Sparse>
@@ -20,10 +24,12 @@
 
 namespace {
 
-constexpr int Order = 32;
+constexpr int Order = TSoundData::Lags;
 constexpr std::ptrdiff_t BlockLength = 512;
 constexpr std::ptrdiff_t Context = 192;
-constexpr int Refits = 2;
+// A reading's grain spoils the first fit of the prior, so the filter is
+// fitted again to the solution; an earlier solution is fit to start from.
+constexpr int RefitsOnReading = 2;
 constexpr double LeastInnovationShare = 0.02;  // of the residual, so q stays positive
 
 // The innovations' mean square that Filter leaves over Window.
@@ -51,9 +57,47 @@ double InnovationCross(const Eigen::VectorXd& Filter, const Eigen::VectorXd& Aut
   return Sum;
 }
 
-Eigen::VectorXd MostProbable(const Eigen::VectorXd& Reading, const Eigen::VectorXd& Weights,
-                             const Eigen::VectorXd& Filter, double InnovationPower) {
-  const Eigen::Index Length = Reading.size();
+// The data's normal equations restricted to one window, about its mean:
+// the ties to samples outside it move to the right side at Start's values.
+struct TWindowData {
+  std::ptrdiff_t First;
+  Eigen::VectorXd Right;
+};
+
+TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start, std::ptrdiff_t First,
+                       std::ptrdiff_t End, double Mean) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Start.size());
+  TWindowData Window{First, Eigen::VectorXd(End - First)};
+  for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right[At];
+  // Each stored entry ties a sample to one before it; both sides are moved.
+  for (std::ptrdiff_t At = First; At < std::min(Count, End + Order); ++At)
+    for (int Lag = 0; Lag <= Order && At - Lag >= 0; ++Lag) {
+      const double Entry = Data.Entry(static_cast<std::size_t>(At), Lag);
+      if (Entry == 0) continue;
+      const std::ptrdiff_t Other = At - Lag;
+      const bool AtInside = At < End, OtherInside = Other >= First && Other < End;
+      if (AtInside && OtherInside) {
+        Window.Right(At - First) -= Entry * Mean;
+        if (Lag > 0) Window.Right(Other - First) -= Entry * Mean;
+      } else if (AtInside) {
+        Window.Right(At - First) -= Entry * Start[Other];
+      } else if (OtherInside) {
+        Window.Right(Other - First) -= Entry * Start[At];
+      }
+    }
+  return Window;
+}
+
+// The factor of the banded normal matrix. Windows of one length share its
+// pattern, so its analysis is done once for them.
+struct TBandFactor {
+  Eigen::Index Length = -1;
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::NaturalOrdering<int>> Factor;
+};
+
+Eigen::VectorXd MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
+                             double InnovationPower, TBandFactor& Band) {
+  const Eigen::Index Length = Window.Right.size();
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
@@ -62,47 +106,66 @@ Eigen::VectorXd MostProbable(const Eigen::VectorXd& Reading, const Eigen::Vector
   Terms.reserve(static_cast<std::size_t>(Length * (Order + 1)));
   for (Eigen::Index At = 0; At < Length; ++At)
     for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag) {
-      double Entry = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower;
-      if (Lag == 0) Entry += Weights(At);
+      const double Entry = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
+                           Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag));
       Terms.emplace_back(At, At - Lag, Entry);
     }
   Eigen::SparseMatrix<double> Normal(Length, Length);
   Normal.setFromTriplets(Terms.begin(), Terms.end());
   // Banded already: the natural order leaves the factor within the band.
-  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::NaturalOrdering<int>> Factor(Normal);
-  return Factor.solve(Weights.cwiseProduct(Reading));
+  // Every entry of the band is stored, zero or not, so the pattern is fixed.
+  if (Band.Length != Length) {
+    Band.Factor.analyzePattern(Normal);
+    Band.Length = Length;
+  }
+  Band.Factor.factorize(Normal);
+  return Band.Factor.solve(Window.Right);
+}
+
+// The grain per sample of a reading that Data describes, over a window: the
+// inverse of the information its diagonal holds per sample.
+double ReadingGrain(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
+  double Information = 0;
+  for (std::ptrdiff_t At = First; At < End; ++At) Information += Data.Entry(static_cast<std::size_t>(At), 0);
+  return static_cast<double>(End - First) / std::max(Information, 1e-12);
 }
 
 }  // namespace
 
-void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
-                     double NoiseSigma) {
-  const std::vector<double> Reading = Sound;
+void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading) {
+  const std::vector<double> Start = Sound;
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
-  const double GrainPower = NoiseSigma * NoiseSigma;
+  TBandFactor Band;
   for (std::ptrdiff_t BlockFirst = 0; BlockFirst < Count; BlockFirst += BlockLength) {
     const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
     const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
     const std::ptrdiff_t End = std::min(Count, BlockEnd + Context);
     if (End - First < 4 * Order) continue;
-    Eigen::VectorXd Window(End - First), Weights(End - First);
-    double Mean = 0, Pixels = 0;
-    for (std::ptrdiff_t At = First; At < End; ++At) Mean += Reading[At];
+    double Mean = 0;
+    for (std::ptrdiff_t At = First; At < End; ++At) Mean += Start[At];
     Mean /= static_cast<double>(End - First);
-    for (std::ptrdiff_t At = First; At < End; ++At) {
-      Window(At - First) = Reading[At] - Mean;
-      Weights(At - First) = Held[At] / GrainPower;
-      Pixels += Held[At];
-    }
-    const double SampleGrain = GrainPower * static_cast<double>(End - First) / std::max(1.0, Pixels);
-    Eigen::VectorXd Estimate = Window;
-    for (int Fit = 0; Fit < Refits; ++Fit) {
+    Eigen::VectorXd Estimate(End - First);
+    for (std::ptrdiff_t At = First; At < End; ++At) Estimate(At - First) = Start[At] - Mean;
+    const TWindowData Window = WindowData(Data, Start, First, End, Mean);
+    const double SampleGrain = StartIsReading ? ReadingGrain(Data, First, End) : 0;
+    for (int Fit = 0; Fit < (StartIsReading ? RefitsOnReading : 1); ++Fit) {
       const Eigen::VectorXd Filter = InnovationFilter(Estimate, Order);
       const double Residual = ResidualPower(Estimate, Filter);
       const double Passed = Fit == 0 ? SampleGrain * Filter.squaredNorm() : 0;
       const double InnovationPower = std::max(Residual - Passed, LeastInnovationShare * Residual) + 1e-9;
-      Estimate = MostProbable(Window, Weights, Filter, InnovationPower);
+      Estimate = MostProbable(Data, Window, Filter, InnovationPower, Band);
     }
     for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At) Sound[At] = Estimate(At - First) + Mean;
   }
+}
+
+void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
+                     double NoiseSigma) {
+  const double GrainPower = NoiseSigma * NoiseSigma;
+  TSoundData Data(Sound.size());
+  for (std::size_t At = 0; At < Sound.size(); ++At) {
+    Data.Entry(At, 0) = static_cast<float>(Held[At] / GrainPower);
+    Data.Right[At] = Held[At] / GrainPower * Sound[At];
+  }
+  SolveMostProbable(Sound, Data, true);
 }

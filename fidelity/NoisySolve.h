@@ -3,8 +3,27 @@
 #include <cstdint>
 #include <vector>
 
+// What the pixels say about the sound, as the normal equations of their
+// weighted least squares: Normal holds entry (n, n - Lag) of the symmetric
+// matrix for every sample n and Lag 0..Lags, Right the right side.
+struct TSoundData {
+  static constexpr int Lags = 32;
+  std::vector<float> Normal;
+  std::vector<double> Right;
+  explicit TSoundData(std::size_t Samples)
+      : Normal(Samples * (Lags + 1), 0), Right(Samples, 0) {}
+  float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * (Lags + 1) + static_cast<std::size_t>(Lag)]; }
+  float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * (Lags + 1) + static_cast<std::size_t>(Lag)]; }
+};
+
 // Sound holds the reading with its gaps filled; Held how many pixels were
 // averaged into each sample (0 for a filled one). NoiseSigma is the grain
 // of one pixel in grey levels. Replaces Sound by the estimate.
 void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
                      double NoiseSigma);
+
+// Sound holds a first estimate: the reading that Data describes (its grain
+// is then allowed for when the prior is first fitted to it), or an earlier
+// most probable sound. Replaces it by the most probable sound under Data
+// and the autoregressive prior.
+void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading);

@@ -42,6 +42,7 @@ TEST_P(Fidelity, ReachesItsSnrAndBeatsTheExactDecode) {
   EXPECT_GE(High, ExactSnr(Drawn, Picture) + Case.LeastGain);
   EXPECT_NEAR(Result.Report.Geometry.CentreRow, 1024, 0.01);
   EXPECT_NEAR(Result.Report.Geometry.CentreColumn, 1024, 0.01);
+  EXPECT_NEAR(Result.Report.BlurSigma, Case.Damage.BlurSigma, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,5 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         TQualityCase{"MusicWidth7", TUNE_WAV, 7, {}, 21, 10},
         TQualityCase{"MusicWidth5", TUNE_WAV, 5, {}, 20, 10},
         TQualityCase{"MusicGrain4", TUNE_WAV, 5, {0, 4, 1}, 0, 4},
-        TQualityCase{"SpeechGrainAndBlur", SPEECH_WAV, 5, {0.6, 2.5, 1}, 0, 1}),
+        TQualityCase{"SpeechGrainAndBlur", SPEECH_WAV, 5, {0.6, 2.5, 1}, 0, 2.4},
+        // Half the samples held by no inner pixel: a poor first sound must
+        // not pass for a wider blur.
+        TQualityCase{"SpeechWidth3GrainAndBlur", SPEECH_WAV, 3, {0.6, 2.5, 1}, 0, 2.4}),
     [](const testing::TestParamInfo<TQualityCase>& Info) { return std::string(Info.param.Name); });

@@ -1,0 +1,158 @@
+// What every pixel of a blurred picture says about the sound.
+//
+// Model: the picture was drawn sharp (each band pixel its sample plus the
+// red bias, every other pixel the gap grey), then blurred by a normalised
+// Gaussian footprint sampled on the pixel grid, separable by rows and
+// columns, and then grained. A pixel is thus a known weighted sum of the
+// samples its footprint reaches plus the gap grey of the rest, plus grain:
+// a linear view of the sound that edge pixels take part in as much as
+// inner ones. The footprint's width is the one whose blur of the sharp
+// drawing of a first estimate leaves the smallest residual against the
+// picture, each pixel's miss capped so that where the first estimate is
+// poor it does not pass for a wider blur; each pixel then adds its row to weighted least squares in the
+// samples. A pixel whose footprint reaches samples too far apart (two turns
+// at once) is left out, which keeps the equations banded.
+#include "fidelity/PointSpread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "fidelity/BandReading.h"
+
+namespace {
+
+// A pixel the first estimate misses by more than this (grey levels) counts
+// no more, so that where it is poor it does not favour a wide blur.
+constexpr double LargestMiss = 16;
+constexpr double Widths[] = {0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2};
+
+std::vector<double> GaussianFootprint(double Sigma) {
+  const int Radius = static_cast<int>(std::ceil(3 * Sigma));
+  std::vector<double> Kernel(static_cast<std::size_t>(2 * Radius + 1));
+  double Sum = 0;
+  for (int At = -Radius; At <= Radius; ++At)
+    Sum += Kernel[static_cast<std::size_t>(At + Radius)] = std::exp(-0.5 * At * At / (Sigma * Sigma));
+  for (double& Weight : Kernel) Weight /= Sum;
+  return Kernel;
+}
+
+int RadiusOf(const std::vector<double>& Kernel) { return static_cast<int>(Kernel.size() / 2); }
+
+// The sharp drawing of Estimate over the owners' part of the picture.
+std::vector<float> SharpDrawing(const TOwners& Owners, const std::vector<double>& Estimate, double GapLevel) {
+  std::vector<float> Drawing(Owners.Sample.size());
+  for (std::size_t At = 0; At < Drawing.size(); ++At)
+    Drawing[At] = static_cast<float>(Owners.Sample[At] == Unowned ? GapLevel
+                                                                  : Estimate[static_cast<std::size_t>(Owners.Sample[At])] + RedBias);
+  return Drawing;
+}
+
+// The squared difference between the picture and Drawing blurred by
+// Kernel, over the pixels at least Margin inside the drawn part.
+double BlurResidual(const TRasterView& Source, const TOwners& Owners, const std::vector<float>& Drawing,
+                    const std::vector<double>& Kernel, int Margin) {
+  const int Radius = RadiusOf(Kernel);
+  const std::int32_t Rows = Owners.Rows, Columns = Owners.Columns;
+  std::vector<float> Across(Drawing.size(), 0);
+  for (std::int32_t Row = 0; Row < Rows; ++Row)
+    for (std::int32_t Column = Radius; Column < Columns - Radius; ++Column) {
+      double Sum = 0;
+      const float* Line = &Drawing[static_cast<std::size_t>(Row) * Columns + Column - Radius];
+      for (std::size_t Tap = 0; Tap < Kernel.size(); ++Tap) Sum += Kernel[Tap] * Line[Tap];
+      Across[static_cast<std::size_t>(Row) * Columns + Column] = static_cast<float>(Sum);
+    }
+  double Residual = 0;
+  for (std::int32_t Row = Margin; Row < Rows - Margin; ++Row) {
+    const std::uint8_t* Line = Source.Rows[Owners.FirstRow + Row];
+    for (std::int32_t Column = Margin; Column < Columns - Margin; ++Column) {
+      double Sum = 0;
+      for (int Tap = -Radius; Tap <= Radius; ++Tap)
+        Sum += Kernel[static_cast<std::size_t>(Tap + Radius)] *
+               Across[static_cast<std::size_t>(Row + Tap) * Columns + Column];
+      const double Difference = Line[3 * static_cast<std::size_t>(Owners.FirstColumn + Column) + 2] - Sum;
+      Residual += std::min(Difference * Difference, LargestMiss * LargestMiss);
+    }
+  }
+  return Residual;
+}
+
+// One pixel's row: the samples its footprint reaches with their weights.
+struct TPixelRow {
+  std::vector<std::pair<std::int32_t, double>> Weights;
+  double Constant = 0;  // what the gap grey and the bias add
+  void Clear() {
+    Weights.clear();
+    Constant = 0;
+  }
+  // Merges the weights of the same sample; false when they span too far.
+  bool Merge() {
+    std::sort(Weights.begin(), Weights.end());
+    std::size_t Kept = 0;
+    for (const auto& [Sample, Weight] : Weights)
+      if (Kept > 0 && Weights[Kept - 1].first == Sample) Weights[Kept - 1].second += Weight;
+      else Weights[Kept++] = {Sample, Weight};
+    Weights.resize(Kept);
+    return Weights.back().first - Weights.front().first <= TSoundData::Lags;
+  }
+};
+
+void AddPixel(TSoundData& Data, const TPixelRow& Pixel, double Value, double GrainPower) {
+  const double Seen = (Value - Pixel.Constant) / GrainPower;
+  for (std::size_t One = 0; One < Pixel.Weights.size(); ++One) {
+    const auto [Sample, Weight] = Pixel.Weights[One];
+    Data.Right[static_cast<std::size_t>(Sample)] += Weight * Seen;
+    for (std::size_t Other = 0; Other <= One; ++Other) {
+      const auto [Before, OtherWeight] = Pixel.Weights[Other];
+      Data.Entry(static_cast<std::size_t>(Sample), Sample - Before) +=
+          static_cast<float>(Weight * OtherWeight / GrainPower);
+    }
+  }
+}
+
+TSoundData FootprintData(const TRasterView& Source, const TOwners& Owners, const std::vector<double>& Kernel,
+                         double GapLevel, double GrainPower) {
+  TSoundData Data(SoundSamples);
+  const int Radius = RadiusOf(Kernel);
+  TPixelRow Pixel;
+  for (std::int32_t Row = Radius; Row < Owners.Rows - Radius; ++Row) {
+    const std::uint8_t* Line = Source.Rows[Owners.FirstRow + Row];
+    for (std::int32_t Column = Radius; Column < Owners.Columns - Radius; ++Column) {
+      Pixel.Clear();
+      for (int Down = -Radius; Down <= Radius; ++Down)
+        for (int Across = -Radius; Across <= Radius; ++Across) {
+          const double Weight =
+              Kernel[static_cast<std::size_t>(Down + Radius)] * Kernel[static_cast<std::size_t>(Across + Radius)];
+          const std::int32_t Sample =
+              Owners.Sample[static_cast<std::size_t>(Row + Down) * Owners.Columns + Column + Across];
+          if (Sample == Unowned) {
+            Pixel.Constant += Weight * GapLevel;
+          } else {
+            Pixel.Constant += Weight * RedBias;
+            Pixel.Weights.emplace_back(Sample, Weight);
+          }
+        }
+      if (Pixel.Weights.empty() || !Pixel.Merge()) continue;
+      AddPixel(Data, Pixel, Line[3 * static_cast<std::size_t>(Owners.FirstColumn + Column) + 2], GrainPower);
+    }
+  }
+  return Data;
+}
+
+}  // namespace
+
+TBlurredData BlurredData(const TRasterView& Source, const TSpiralGeometry& Geometry,
+                         const std::vector<double>& Estimate, double GapLevel, double NoiseSigma) {
+  const TOwners Owners = DrawOwners(Source, Geometry);
+  const std::vector<float> Drawing = SharpDrawing(Owners, Estimate, GapLevel);
+  const int Margin = RadiusOf(GaussianFootprint(std::end(Widths)[-1]));
+  double BestWidth = Widths[0], BestResidual = -1;
+  for (const double Width : Widths) {
+    const double Residual = BlurResidual(Source, Owners, Drawing, GaussianFootprint(Width), Margin);
+    if (BestResidual < 0 || Residual < BestResidual) {
+      BestResidual = Residual;
+      BestWidth = Width;
+    }
+  }
+  return {BestWidth, FootprintData(Source, Owners, GaussianFootprint(BestWidth), GapLevel, NoiseSigma * NoiseSigma)};
+}
