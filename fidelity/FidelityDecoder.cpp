@@ -1,5 +1,6 @@
 #include "fidelity/FidelityDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fidelity/BandReading.h"
@@ -58,6 +59,9 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
     Result.Report.BlurSigma = Blurred.BlurSigma;
     SolveMostProbable(Reading.Sound, Blurred.Data, false);
   }
+  // A solve may overshoot where the picture says little; no drawn sample
+  // lies outside the byte range.
+  for (double& Sample : Reading.Sound) Sample = std::clamp(Sample, 0.0, 255.0);
   Result.Sound = std::move(Reading.Sound);
   return Result;
 }
