@@ -22,6 +22,9 @@ template <class TError>
     case TMessage::SoundNotWave:
     case TMessage::SoundFormatUnplayable:
     case TMessage::SoundNoDevice: Raise<EMCIDeviceError>(Text);
+    case TMessage::JpegNotJpeg:
+    case TMessage::JpegBroken:
+    case TMessage::JpegSizeUnbacked: Raise<EJpegError>(Text);
     case TMessage::WaveNotRiff:
     case TMessage::WaveNoFormat:
     case TMessage::WaveNoData: Raise<EWaveFormatError>(Text);

@@ -19,6 +19,7 @@ class EOutOfResources : public EKorvaneError { using EKorvaneError::EKorvaneErro
 class EInvalidOp : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class ENoSoundTrack : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EPngError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
+class EJpegError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EMCIDeviceError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EWaveFormatError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 

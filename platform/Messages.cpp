@@ -70,6 +70,10 @@ constexpr std::pair<TMessage, std::string_view> Table[] = {
    "This \"Portable Network Graphics\" image is invalid because its compressed data ends "
    "before the image is complete."},
 
+  {TMessage::JpegNotJpeg, "The file is not a JPEG image"},
+  {TMessage::JpegBroken, "The JPEG image is damaged or cut short and could not be read"},
+  {TMessage::JpegSizeUnbacked, "The JPEG image claims a size that its data cannot hold"},
+
   {TMessage::WaveNotRiff, "The file is not a WAV file"},
   {TMessage::WaveNoFormat, "The WAV file has no valid format chunk"},
   {TMessage::WaveNoData, "The WAV file has no data chunk"},

@@ -36,6 +36,10 @@ enum class TMessage {
   PngMissingPalette,
   PngZeroSize,
   PngStreamEndsEarly,
+  // The JPEG reader
+  JpegNotJpeg,
+  JpegBroken,
+  JpegSizeUnbacked,
   // Reading a WAV file
   WaveNotRiff,
   WaveNoFormat,

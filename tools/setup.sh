@@ -13,7 +13,7 @@ FuzzSeconds=${FUZZ_SECONDS:-60}
 Packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-  zlib1g-dev libgtest-dev libbenchmark-dev
+  zlib1g-dev libturbojpeg0-dev libeigen3-dev libgtest-dev libbenchmark-dev
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time
