@@ -16,6 +16,9 @@ template <class TError>
     case TMessage::OutOfSystemResources: Raise<EOutOfResources>(Text);
     case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
     case TMessage::NoSoundTrack: Raise<ENoSoundTrack>(Text);
+    case TMessage::SpiralNoDisc:
+    case TMessage::SpiralNoBands:
+    case TMessage::SpiralNoFit: Raise<ESpiralGeometryError>(Text);
     case TMessage::UnknownMciError:
     case TMessage::NoMciDeviceOpen:
     case TMessage::SoundFileNotFound:

@@ -18,6 +18,7 @@ class EStreamError : public EKorvaneError { using EKorvaneError::EKorvaneError; 
 class EOutOfResources : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EInvalidOp : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class ENoSoundTrack : public EKorvaneError { using EKorvaneError::EKorvaneError; };
+class ESpiralGeometryError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EPngError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EJpegError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EMCIDeviceError : public EKorvaneError { using EKorvaneError::EKorvaneError; };

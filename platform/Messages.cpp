@@ -14,6 +14,9 @@ constexpr std::pair<TMessage, std::string_view> Table[] = {
 
   {TMessage::InvalidFloatingPointOperation, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, "No sound track found in the picture"},
+  {TMessage::SpiralNoDisc, "The picture has no dark disc centre to measure a spiral around"},
+  {TMessage::SpiralNoBands, "The picture shows no spiral track around its dark disc"},
+  {TMessage::SpiralNoFit, "The spiral track of the picture could not be measured"},
 
   {TMessage::UnknownMciError, "Unknown error code"},
   {TMessage::NoMciDeviceOpen, "No MCI device open"},

@@ -13,6 +13,10 @@ enum class TMessage {
   // Arithmetic and decoding
   InvalidFloatingPointOperation,
   NoSoundTrack,
+  // Measuring the spiral of a damaged picture
+  SpiralNoDisc,
+  SpiralNoBands,
+  SpiralNoFit,
   // The player
   UnknownMciError,
   NoMciDeviceOpen,

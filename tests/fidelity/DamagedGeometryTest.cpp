@@ -1,0 +1,54 @@
+// The spiral's geometry measured from damaged pictures against the damage
+// done to them: centre within 0.01 px, scale within 1e-5, start within half
+// a sample (half of 360/11025 degrees).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DamagedPicture.h"
+#include "fidelity/DamagedGeometry.h"
+
+namespace {
+
+constexpr double HalfSampleDegrees = 0.5 * 360.0 / 11025;
+
+struct TCase {
+  const char* Name;
+  TDamage Damage;
+  int TrackWidth = 5;
+};
+
+class DamagedGeometry : public testing::TestWithParam<TCase> {};
+
+TEST_P(DamagedGeometry, MatchesTheDamageDone) {
+  const TCase& Case = GetParam();
+  TSpiralLayout Layout;
+  Layout.TrackWidth = Case.TrackWidth;
+  TDamagedPicture Damaged = DamagedSpiral(TestSound(7), Layout, Case.Damage);
+  const TPictureRows Rows(Damaged.Picture);
+  const TMeasuredGeometry Measured = MeasureSpiral(Rows.View());
+  const TTrueGeometry& Truth = Damaged.Truth;
+  EXPECT_NEAR(Measured.Centre.Row, Truth.CentreRow, 0.01);
+  EXPECT_NEAR(Measured.Centre.Column, Truth.CentreColumn, 0.01);
+  EXPECT_NEAR(Measured.Scale(), Truth.Scale, 1e-5);
+  EXPECT_NEAR(std::remainder(Measured.StartBearing - Truth.StartBearing, 360.0), 0, HalfSampleDegrees);
+  EXPECT_NEAR(Measured.BandWidth / Truth.Scale, Case.TrackWidth, 0.25);
+  EXPECT_NEAR(Measured.OuterRadius / Truth.Scale, 954 + (Case.TrackWidth - 1) / 2.0, 0.05);
+  std::printf("%s: centre %+.4f %+.4f scale %+.2e start %+.4f (half sample %.4f) width %.3f outer %.3f bias %.3f\n",
+              Case.Name, Measured.Centre.Row - Truth.CentreRow, Measured.Centre.Column - Truth.CentreColumn,
+              Measured.Scale() - Truth.Scale, std::remainder(Measured.StartBearing - Truth.StartBearing, 360.0),
+              HalfSampleDegrees, Measured.BandWidth / Truth.Scale, Measured.OuterRadius / Truth.Scale,
+              Measured.EdgeBias / Truth.Scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DamagedGeometry,
+    testing::Values(TCase{"Drawn", {}}, TCase{"Resized090", {.Scale = 0.9}},
+                    TCase{"Resized105", {.Scale = 1.05}}, TCase{"Turned2", {.TurnDegrees = 2}},
+                    TCase{"TurnedBack5", {.TurnDegrees = -5}},
+                    TCase{"Moved", {.MoveRows = 60, .MoveColumns = -90}},
+                    TCase{"Jpeg85", {.JpegQuality = 85}},
+                    TCase{"AllAtOnce", {.Scale = 0.95, .TurnDegrees = 3, .JpegQuality = 85}}),
+    [](const testing::TestParamInfo<TCase>& Info) { return Info.param.Name; });
+
+}  // namespace
