@@ -7,11 +7,12 @@
 
 #include "decoder/SpiralDecoder.h"
 #include "platform/Bitmap24.h"
+#include "platform/RowTable.h"
 #include "platform/Progress.h"
 #include "sound/SoundFormat.h"
 
 extern TBitmap24 SourceBitmap;
-extern std::vector<std::uint8_t*> SourceRows;
+extern TRowTable SourceRows;
 extern TSoundFormat SoundFormat;
 extern TWaveHeader WaveHeader;
 extern std::vector<std::uint8_t> SampleBuffer;
@@ -22,8 +23,9 @@ extern std::string WaveFileName;
 void CreateRunState();
 
 // Reads a ".png" picture (any case) into SourceBitmap, rebuilds SourceRows
-// and sets WaveFileName; skips any other name without a word.
-void LoadPicture(const std::string& FileName);
+// and sets WaveFileName; skips any other name without a word. The window's
+// LoadPicture is this step.
+void LoadSourcePicture(const std::string& FileName);
 
 // Decodes SourceRows into SampleBuffer, sets the bar back to 0 and writes
 // the file named WaveFileName.
@@ -32,5 +34,6 @@ void DecodeSpiral(TProgress& ProgressBar, const TDecodeInspector& Inspect = {});
 // WaveHeader and then SampleBuffer to the file named WaveFileName.
 void WriteWaveFile();
 
-// The source raster as its row table addresses it.
+// The source raster as its row table addresses it; empty when a failed load
+// has resized the raster since the table was built.
 TRasterView SourceView();

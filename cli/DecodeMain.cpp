@@ -131,7 +131,7 @@ int main(int ArgCount, char** Args) {
   TProgress& Progress = ShowBar ? static_cast<TProgress&>(Bar) : Silent;
   for (std::size_t At = 0; At < Paths.size(); ++At) {
     try {
-      LoadPicture(Paths[At]);
+      LoadSourcePicture(Paths[At]);
       if (!DumpPath)
         DecodeSpiral(Progress, InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));
     } catch (const std::exception& Error) {

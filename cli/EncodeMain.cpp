@@ -19,6 +19,7 @@
 #include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/Exceptions.h"
+#include "platform/RowTable.h"
 #include "sound/WaveReader.h"
 
 namespace {
@@ -154,17 +155,14 @@ TOptions ParseOptions(int ArgCount, char** Args) {
 
 // Reads the drawn picture back as korvane-decode will, so that a picture
 // in which the decoder misses turns is not handed out without a word.
-void WarnAboutMissedTurns(const TBitmap24& Picture, const TSoundFormat& Format,
+void WarnAboutMissedTurns(TBitmap24& Picture, const TSoundFormat& Format,
                           std::size_t SampleCount, const std::string& Name) {
-  std::vector<const std::uint8_t*> Rows;
-  for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows.push_back(Picture.ScanLine(Row));
+  const TRowTable Rows(Picture);
   std::vector<std::uint8_t> Samples(SampleCount);
   TNoProgress Progress;
   int Found = 0;
   try {
-    Found = DecodeSamples({Rows.data(), Picture.Width(), Picture.Height()}, Format.SampleRate,
-                          Progress, Samples)
-                .TracksFound;
+    Found = DecodeSamples(Rows.View(Picture), Format.SampleRate, Progress, Samples).TracksFound;
   } catch (const ENoSoundTrack&) {
   }
   if (Found < TrackLimit)

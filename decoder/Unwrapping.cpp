@@ -3,14 +3,10 @@
 TUnwrapped::TUnwrapped(std::int32_t Height) {
   UnwrappedBitmap.SetWidth(UnwrappedWidth);
   UnwrappedBitmap.SetHeight(Height);
-  UnwrappedRows.resize(static_cast<std::size_t>(Height));
-  for (std::int32_t Row = 0; Row < Height; ++Row)
-    UnwrappedRows[static_cast<std::size_t>(Row)] = UnwrappedBitmap.ScanLine(Row);
+  UnwrappedRows.Rebuild(UnwrappedBitmap);
 }
 
-TRasterView TUnwrapped::View() const {
-  return {UnwrappedRows.data(), UnwrappedBitmap.Width(), UnwrappedBitmap.Height()};
-}
+TRasterView TUnwrapped::View() const { return UnwrappedRows.View(UnwrappedBitmap); }
 
 TSchedule ScheduleFor(std::int32_t SampleRate) {
   return {BearingStepFor(SampleRate), RadiusStepFor(SampleRate)};

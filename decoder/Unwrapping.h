@@ -3,18 +3,18 @@
 // columns, one row per sample of a turn, and the means of its columns.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "decoder/DiscCentre.h"
 #include "decoder/Geometry.h"
 #include "platform/Bitmap24.h"
+#include "platform/RowTable.h"
 
 using TColumnMeans = std::array<std::int32_t, UnwrappedWidth>;
 
 // The unwrapped raster with its row table, owned by one decoder pass.
 struct TUnwrapped {
   TBitmap24 UnwrappedBitmap;
-  std::vector<std::uint8_t*> UnwrappedRows;
+  TRowTable UnwrappedRows;
 
   // Raises EOutOfResources when the raster cannot be had.
   explicit TUnwrapped(std::int32_t Height);

@@ -16,6 +16,10 @@ constexpr double ProfileBin = 0.25;  // pixels of straightened radius
 constexpr int CentroidRounds = 4;
 constexpr std::size_t FewestObservations = 40;
 constexpr double OutlierFactor = 4;  // times the median absolute residual
+// A real track's bands stand well out of the background, and take up part of
+// a pitch, not all of it and not a sliver.
+constexpr double FaintestBand = 10;  // grey levels
+constexpr double NarrowestBand = 0.15, WidestBand = 0.85;  // of a pitch
 
 // Which band a straightened radius falls in: the nearest turn's, by a table
 // of half drawn pixels of inset (the midpoints between turns' insets are
@@ -203,6 +207,7 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
   int TopBins = 0;
   for (std::size_t At = Middle - 10; At <= Middle + 10; ++At, ++TopBins) Top += Profile[At];
   Top /= TopBins;
+  if (Top < FaintestBand) Fail(TMessage::SpiralNoBands);
   const double Level = Top / 2;  // the gaps hold the background: 0 here
   auto Crossing = [&](int Direction) {
     std::size_t At = Middle;
@@ -211,5 +216,8 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
     const double Share = (Profile[Inside] - Level) / (Profile[Inside] - Profile[At]);
     return (static_cast<double>(Inside) + Direction * Share + 0.5) * Bin - Half;
   };
-  return Crossing(+1) - Crossing(-1);
+  const double Width = Crossing(+1) - Crossing(-1);
+  if (!(Width > NarrowestBand * Geometry.PixelsPerTurn && Width < WidestBand * Geometry.PixelsPerTurn))
+    Fail(TMessage::SpiralNoBands);
+  return Width;
 }

@@ -25,7 +25,9 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
 void RefineCentreAndPitch(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds);
 
 // The band's width across, from the bands folded onto one: the distance
-// between the two half-height crossings of their mean profile.
+// between the two half-height crossings of their mean profile. Raises
+// ESpiralGeometryError when the folded bands are too faint, too narrow or
+// too wide to be a track.
 double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
 
 // The radii that hold the whole track, a pitch to spare either side.

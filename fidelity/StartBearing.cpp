@@ -13,8 +13,9 @@ constexpr double CoarseStep = 0.5;  // pixels of straightened radius
 constexpr double Occupied = 15;     // grey levels from the background
 constexpr double ArcStep = 0.1;     // pixels along the track
 constexpr double SearchArc = 24;    // pixels either side of the trial ray
-constexpr double StepWindow = 1.0;  // pixels either side of the step, for its area
-constexpr double InsideFrom = 0.5, InsideTo = 1.0;  // pixels inside the step: the end's own grey
+constexpr double StepReach = 1.0;        // pixels beyond the step its area is taken over
+constexpr double LastPixelMiddle = 0.5;  // pixels inside the step
+constexpr int EdgeRounds = 3;
 constexpr double FaintestEnd = 15;  // grey levels between an end and the background
 constexpr int Rounds = 3;
 
@@ -87,21 +88,26 @@ std::optional<double> EndArc(const TRasterView& Picture, const TMeasuredGeometry
   int Crossing = -Steps;
   while (Crossing < Steps && std::abs(At(Crossing)) < std::abs(Level) / 2) ++Crossing;
   if (Crossing >= Steps) return std::nullopt;
-  // The step's area between the background beyond and the track's grey
-  // just inside gives its place to a fraction of a step.
-  const int Window = static_cast<int>(StepWindow / ArcStep);
-  double Inside = 0;
-  const int InsideFirst = Crossing + static_cast<int>(InsideFrom / ArcStep);
-  const int InsideLast = std::min(Steps, Crossing + static_cast<int>(InsideTo / ArcStep));
-  for (int Step = InsideFirst; Step <= InsideLast; ++Step) Inside += At(Step) / (InsideLast - InsideFirst + 1);
-  if (std::abs(Inside) < FaintestEnd) return std::nullopt;
-  double Area = 0;
-  for (int Step = Crossing - Window; Step < Crossing + Window; ++Step)
-    Area += std::clamp(At(std::max(Step, -Steps)) / Inside, -0.5, 1.5) * ArcStep;
-  // Area is the length of the window's track part, which ends at its end.
-  // Each value stands for the step centred on it.
-  const double WindowEnd = (Crossing + Window - 0.5) * ArcStep;
-  return Sign * (WindowEnd - Area);
+  // The step's area between the background beyond and the grey of the
+  // end's last pixel, whose middle lies half a pixel inside, gives its place
+  // to a fraction of a pixel; the sound changes from pixel to pixel, so no
+  // grey farther inside is used. A few rounds settle the place.
+  auto ValueAt = [&](double Along) {
+    const double Index = std::clamp(Along / ArcStep, -Steps + 0.0, Steps - 1.0);
+    const int Low = static_cast<int>(std::floor(Index));
+    return At(Low) + (Index - Low) * (At(Low + 1) - At(Low));
+  };
+  double Edge = Crossing * ArcStep;
+  for (int Round = 0; Round < EdgeRounds; ++Round) {
+    const double Inside = ValueAt(Edge + LastPixelMiddle);
+    if (std::abs(Inside) < FaintestEnd) return std::nullopt;
+    const int Pieces = static_cast<int>((StepReach + LastPixelMiddle) / ArcStep);
+    double Area = 0;
+    for (int Piece = 0; Piece < Pieces; ++Piece)
+      Area += std::clamp(ValueAt(Edge - StepReach + (Piece + 0.5) * ArcStep) / Inside, -0.5, 1.5) * ArcStep;
+    Edge = Edge + LastPixelMiddle - Area;
+  }
+  return Sign * Edge;
 }
 
 }  // namespace

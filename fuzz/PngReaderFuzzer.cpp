@@ -1,12 +1,11 @@
 // Feeds arbitrary bytes to the PNG reader and draws what it accepts. A
 // refusal is one of the system's errors; anything else (a crash, a leak, a
 // sanitizer report, any other exception) is a fault.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -21,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TPngObject Picture;
     Picture.LoadFromBytes(std::span<const std::uint8_t>(Data, Size));
     TBitmap24 Raster;
-    Raster.SetWidth(static_cast<std::int32_t>(std::min(Picture.Width(), MostDrawnSide)));
-    Raster.SetHeight(static_cast<std::int32_t>(std::min(Picture.Height(), MostDrawnSide)));
-    Picture.Draw(Raster);
+    SizeAndDraw(Picture, Raster, MostDrawnSide);
   } catch (const EKorvaneError&) {
   }
   return 0;

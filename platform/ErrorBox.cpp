@@ -1,6 +1,6 @@
 #include "platform/ErrorBox.h"
 
-#include <cctype>
+#include "platform/FileNames.h"
 
 std::string ErrorBoxText(std::string_view Message) {
   std::string Text(Message);
@@ -11,8 +11,6 @@ std::string ErrorBoxText(std::string_view Message) {
 std::string ApplicationTitle(std::string_view ProgramPath) {
   std::string_view Name = ProgramPath.substr(ProgramPath.find_last_of('/') + 1);
   Name = Name.substr(0, Name.find('.'));
-  std::string Title(Name);
-  for (std::size_t At = 1; At < Title.size(); ++At)
-    if (Title[At] >= 'A' && Title[At] <= 'Z') Title[At] = static_cast<char>(Title[At] - 'A' + 'a');
-  return Title;
+  if (Name.empty()) return {};
+  return std::string(Name.substr(0, 1)) + LowerCaseAscii(Name.substr(1));
 }

@@ -7,32 +7,25 @@ template <class TError>
   throw TError(Text);
 }
 
+// Every class is named here, so a new one that is left out is a warning.
 [[noreturn]] void RaiseFor(TMessage Which, const std::string& Text) {
-  switch (Which) {
-    case TMessage::CannotOpenFile: Raise<EFOpenError>(Text);
-    case TMessage::CannotCreateFile: Raise<EFCreateError>(Text);
-    case TMessage::StreamWriteError: Raise<EWriteError>(Text);
-    case TMessage::MemoryStreamExpand: Raise<EStreamError>(Text);
-    case TMessage::OutOfSystemResources: Raise<EOutOfResources>(Text);
-    case TMessage::InvalidFloatingPointOperation: Raise<EInvalidOp>(Text);
-    case TMessage::NoSoundTrack: Raise<ENoSoundTrack>(Text);
-    case TMessage::SpiralNoDisc:
-    case TMessage::SpiralNoBands:
-    case TMessage::SpiralNoFit: Raise<ESpiralGeometryError>(Text);
-    case TMessage::UnknownMciError:
-    case TMessage::NoMciDeviceOpen:
-    case TMessage::SoundFileNotFound:
-    case TMessage::SoundNotWave:
-    case TMessage::SoundFormatUnplayable:
-    case TMessage::SoundNoDevice: Raise<EMCIDeviceError>(Text);
-    case TMessage::JpegNotJpeg:
-    case TMessage::JpegBroken:
-    case TMessage::JpegSizeUnbacked: Raise<EJpegError>(Text);
-    case TMessage::WaveNotRiff:
-    case TMessage::WaveNoFormat:
-    case TMessage::WaveNoData: Raise<EWaveFormatError>(Text);
-    default: Raise<EPngError>(Text);  // the PNG reader's messages
+  const std::optional<TErrorClass> Class = MessageClass(Which);
+  if (!Class) Raise<EKorvaneError>(Text);
+  switch (*Class) {
+    case TErrorClass::FOpen: Raise<EFOpenError>(Text);
+    case TErrorClass::FCreate: Raise<EFCreateError>(Text);
+    case TErrorClass::Write: Raise<EWriteError>(Text);
+    case TErrorClass::Stream: Raise<EStreamError>(Text);
+    case TErrorClass::OutOfResources: Raise<EOutOfResources>(Text);
+    case TErrorClass::InvalidOp: Raise<EInvalidOp>(Text);
+    case TErrorClass::NoSoundTrack: Raise<ENoSoundTrack>(Text);
+    case TErrorClass::SpiralGeometry: Raise<ESpiralGeometryError>(Text);
+    case TErrorClass::Png: Raise<EPngError>(Text);
+    case TErrorClass::Jpeg: Raise<EJpegError>(Text);
+    case TErrorClass::MciDevice: Raise<EMCIDeviceError>(Text);
+    case TErrorClass::WaveFormat: Raise<EWaveFormatError>(Text);
   }
+  Raise<EKorvaneError>(Text);
 }
 
 }  // namespace

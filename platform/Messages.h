@@ -1,5 +1,7 @@
 #pragma once
-// Every fixed message the system shows, in one table (Messages.cpp).
+// Every fixed message the system shows, in one table (Messages.cpp), with
+// the exception class that carries it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,26 @@ enum class TMessage {
   SoundNoDevice,
 };
 
+// The exception classes of Exceptions.h, one each.
+enum class TErrorClass {
+  FOpen,
+  FCreate,
+  Write,
+  Stream,
+  OutOfResources,
+  InvalidOp,
+  NoSoundTrack,
+  SpiralGeometry,
+  Png,
+  Jpeg,
+  MciDevice,
+  WaveFormat,
+};
+
 std::string_view MessageText(TMessage Which);
+
+// The class that raises the message; none for a message missing from the table.
+std::optional<TErrorClass> MessageClass(TMessage Which);
 
 // The message with its one %s replaced by Argument.
 std::string FormatMessage(TMessage Which, std::string_view Argument);

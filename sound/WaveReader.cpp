@@ -1,10 +1,9 @@
 #include "sound/WaveReader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Exceptions.h"
+#include "platform/FileReader.h"
 
 namespace {
 
@@ -54,9 +53,7 @@ TWaveData ParseWave(std::span<const std::uint8_t> File) {
 }
 
 TWaveData ReadWaveFile(const std::string& FileName) {
-  std::ifstream Stream(FileName, std::ios::binary);
-  if (!Stream) Fail(TMessage::CannotOpenFile, FileName);
-  const std::vector<std::uint8_t> File((std::istreambuf_iterator<char>(Stream)),
-                                       std::istreambuf_iterator<char>());
-  return ParseWave(File);
+  const auto File = ReadWholeFile(FileName);
+  if (!File) Fail(TMessage::CannotOpenFile, FileName);
+  return ParseWave(*File);
 }

@@ -76,6 +76,6 @@ void TForm1::Button1Click() {
   }
 }
 
-void TForm1::LoadPicture(const std::string& FileName) { ::LoadPicture(FileName); }
+void TForm1::LoadPicture(const std::string& FileName) { LoadSourcePicture(FileName); }
 
 void TForm1::DecodeSpiral() { ::DecodeSpiral(*ProgressBar1); }

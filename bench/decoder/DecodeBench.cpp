@@ -13,6 +13,7 @@
 
 #include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
+#include "platform/RowTable.h"
 
 namespace {
 
@@ -39,20 +40,14 @@ double Median(std::vector<double> Values) {
   return Values[Values.size() / 2];
 }
 
-std::vector<const std::uint8_t*> RowTable(const TBitmap24& Picture) {
-  std::vector<const std::uint8_t*> Rows(static_cast<std::size_t>(Picture.Height()));
-  for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows[Row] = Picture.ScanLine(Row);
-  return Rows;
-}
-
 }  // namespace
 
 int main(int ArgCount, char** Args) {
   const int Runs = ArgCount > 1 ? std::atoi(Args[1]) : 9;
   TBitmap24 Picture;
   DrawSpiral(Tone(), SampleRate, TSpiralLayout{}, Picture);
-  const std::vector<const std::uint8_t*> Rows = RowTable(Picture);
-  const TRasterView Source{Rows.data(), Picture.Width(), Picture.Height()};
+  const TRowTable Rows(Picture);
+  const TRasterView Source = Rows.View(Picture);
 
   std::vector<std::uint8_t> Samples(SampleCount);
   std::vector<double> Milliseconds;

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "picture/PngWriter.h"
 #include "platform/Bitmap24.h"
 
@@ -82,9 +82,7 @@ void InflateAlone(const std::vector<std::uint8_t>& Stream, std::vector<std::uint
 void LoadPicture(const std::string& Name, TBitmap24& Raster) {
   TPngObject Picture;
   Picture.LoadFromFile(Name);
-  Raster.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-  Raster.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-  Picture.Draw(Raster);
+  SizeAndDraw(Picture, Raster);
 }
 
 struct TTimes {

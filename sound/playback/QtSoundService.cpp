@@ -4,24 +4,9 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <vector>
-
 #include "platform/Exceptions.h"
+#include "platform/FileReader.h"
 #include "sound/playback/WaveAudioFormat.h"
-
-namespace {
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& FileName) {
-  std::ifstream Stream(FileName, std::ios::binary);
-  if (!Stream) return std::nullopt;
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(Stream)),
-                                   std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 TQtSoundService::TQtSoundService(std::function<void()> OnCompleted)
     : FOnCompleted(std::move(OnCompleted)) {}

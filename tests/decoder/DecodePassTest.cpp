@@ -7,6 +7,7 @@
 #include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/Exceptions.h"
+#include "platform/RowTable.h"
 #include "TestRaster.h"
 
 namespace {
@@ -39,11 +40,10 @@ class TRecordedProgress final : public TProgress {
 
 struct TSource {
   TBitmap24 Bitmap;
-  std::vector<const std::uint8_t*> Rows;
+  TRowTable Rows;
   TRasterView View() {
-    Rows.clear();
-    for (std::int32_t Row = 0; Row < Bitmap.Height(); ++Row) Rows.push_back(Bitmap.ScanLine(Row));
-    return {Rows.data(), Bitmap.Width(), Bitmap.Height()};
+    Rows.Rebuild(Bitmap);
+    return Rows.View(Bitmap);
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "decoder/SpiralDecoder.h"
 #include "encoder/SpiralDrawing.h"
+#include "platform/RowTable.h"
 #include "PlainSampling.h"
 #include "RunsSound.h"
 
@@ -31,9 +32,8 @@ TEST_P(RoundTrip, GivesTheDrawnTracksAndSamplesBack) {
   const std::vector<std::uint8_t> Sound = RunsSound(SampleCount);
   TBitmap24 Picture;
   DrawSpiral(Sound, SampleRate, Layout, Picture);
-  std::vector<const std::uint8_t*> Rows;
-  for (std::int32_t Row = 0; Row < Picture.Height(); ++Row) Rows.push_back(Picture.ScanLine(Row));
-  const TRasterView View{Rows.data(), Picture.Width(), Picture.Height()};
+  const TRowTable Rows(Picture);
+  const TRasterView View = Rows.View(Picture);
 
   TNoProgress Progress;
   std::vector<std::uint8_t> Decoded(SampleCount);

@@ -2,9 +2,9 @@
 // Hand-built source rasters for the decoder's tests: a grey raster of one
 // value with single pixels set, seen through its row table.
 #include <cstdint>
-#include <vector>
 
 #include "platform/Bitmap24.h"
+#include "platform/RowTable.h"
 
 class TTestRaster {
  public:
@@ -14,8 +14,8 @@ class TTestRaster {
     for (std::int32_t Row = 0; Row < Height; ++Row) {
       std::uint8_t* Pixels = Bitmap.ScanLine(Row);
       for (std::int32_t Byte = 0; Byte < 3 * Width; ++Byte) Pixels[Byte] = Grey;
-      Rows.push_back(Pixels);
     }
+    Rows.Rebuild(Bitmap);
   }
 
   // Only the red byte: the decoder must not read the others.
@@ -26,9 +26,9 @@ class TTestRaster {
     return Bitmap.ScanLine(Row)[3 * Column + 2];
   }
 
-  TRasterView View() const { return {Rows.data(), Bitmap.Width(), Bitmap.Height()}; }
+  TRasterView View() const { return Rows.View(Bitmap); }
 
  private:
   TBitmap24 Bitmap;
-  std::vector<const std::uint8_t*> Rows;
+  TRowTable Rows;
 };

@@ -110,7 +110,3 @@ TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpi
   if (Damage.JpegQuality) ReadJpegBytes(JpegFileOf(Result.Picture, Damage.JpegQuality, Damage.Colour), Result.Picture);
   return Result;
 }
-
-TPictureRows::TPictureRows(TBitmap24& Picture) : Width(Picture.Width()), Height(Picture.Height()) {
-  for (int Row = 0; Row < Height; ++Row) Rows.push_back(Picture.ScanLine(Row));
-}

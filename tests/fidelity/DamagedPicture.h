@@ -36,11 +36,3 @@ std::vector<std::uint8_t> TestSound(std::uint64_t Seed);
 
 TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpiralLayout& Layout,
                               const TDamage& Damage);
-
-// The view the measurements read.
-struct TPictureRows {
-  explicit TPictureRows(TBitmap24& Picture);
-  TRasterView View() const { return {Rows.data(), Width, Height}; }
-  std::vector<const std::uint8_t*> Rows;
-  std::int32_t Width, Height;
-};

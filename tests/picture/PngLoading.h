@@ -5,15 +5,13 @@
 #include <cstdint>
 
 #include "PngFixtures.h"
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "platform/Bitmap24.h"
 
 inline void LoadInto(TBitmap24& Raster, const TBytes& File) {
   TPngObject Picture;
   Picture.LoadFromBytes(File);
-  Raster.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-  Raster.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-  Picture.Draw(Raster);
+  SizeAndDraw(Picture, Raster);
 }
 
 // Blue, green, red of the pixel at Row (from the top) and Column.

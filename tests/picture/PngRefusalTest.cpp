@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "PngLoading.h"
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -20,9 +20,7 @@ TEST_P(PngRefusal, GivesItsMessage) {
     Picture.LoadFromBytes(Case.File);
     EXPECT_TRUE(Case.AtDraw) << "loaded";
     TBitmap24 Raster;
-    Raster.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-    Raster.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-    Picture.Draw(Raster);
+    SizeAndDraw(Picture, Raster);
     // A refused draw leaves the raster as the resize made it.
     ADD_FAILURE() << "drawn";
   } catch (const EPngError& Error) {
@@ -39,9 +37,7 @@ TEST(PngRefusal, RefusedDrawLeavesTheRasterUntouched) {
     TPngObject Picture;
     Picture.LoadFromBytes(Case.File);
     TBitmap24 Raster;
-    Raster.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-    Raster.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-    EXPECT_THROW(Picture.Draw(Raster), EPngError) << Case.Name;
+    EXPECT_THROW(SizeAndDraw(Picture, Raster), EPngError) << Case.Name;
     EXPECT_EQ(PixelAt(Raster, 0, 0), Grey(255)) << Case.Name;
   }
 }
@@ -70,9 +66,7 @@ TEST(PngFile, LoadsFromAFileAndRefusesOneThatCannotBeOpened) {
   {
     TPngObject Picture;
     Picture.LoadFromFile(Name);
-    FromFile.SetWidth(static_cast<std::int32_t>(Picture.Width()));
-    FromFile.SetHeight(static_cast<std::int32_t>(Picture.Height()));
-    Picture.Draw(FromFile);
+    SizeAndDraw(Picture, FromFile);
   }
   LoadInto(FromBytes, EncodePng(Noise));
   ASSERT_EQ(FromFile.Width(), 512);

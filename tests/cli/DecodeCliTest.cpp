@@ -5,7 +5,7 @@
 #include <string>
 
 #include "picture/PngWriter.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 #include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(NoSoundServer, OpenIsRefusedAndThePlayerStaysClosed) {
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   const std::vector<std::uint8_t> Sound = MarkedSound(0, 22050);
   WriteDecodedWave("decoded.wav", Sound);
   TMediaPlayer Player;

@@ -9,11 +9,11 @@
 
 #include "cli/UnwrappedImage.h"
 #include "encoder/SpiralLayout.h"
-#include "picture/PngObject.h"
+#include "picture/PictureLoading.h"
 #include "sound/SoundFormat.h"
 #include "sound/WaveReader.h"
 #include "sound/WaveWriter.h"
-#include "RunsSound.h"
+#include "tests/decoder/RunsSound.h"
 #include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -122,9 +122,7 @@ TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
   ASSERT_EQ(Unwrapped.Width(), 960u);
   ASSERT_EQ(Unwrapped.Height(), TurnLength + MarkerRows);
   TBitmap24 Raster;
-  Raster.SetWidth(960);
-  Raster.SetHeight(static_cast<std::int32_t>(Unwrapped.Height()));
-  Unwrapped.Draw(Raster);
+  SizeAndDraw(Unwrapped, Raster);
   auto Grey = [&](std::size_t Row, std::int32_t Column) {
     return Raster.ScanLine(static_cast<std::int32_t>(Row))[3 * Column + 2];
   };

@@ -1,27 +1,14 @@
 #pragma once
-// Helpers of the playback tests: a scratch folder to work in, WAV files made
-// by code, and waiting on the event loop with a time limit.
+// Helpers of the playback tests: the test folder, WAV files made by code, and
+// waiting on the event loop with a time limit.
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
-// A fresh folder that is the current folder while the object lives, so that
-// the bare names the player opens resolve inside it.
-class TScratchFolder {
- public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
- private:
-  std::filesystem::path FPrevious;
-  std::filesystem::path FFolder;
-};
+#include "tests/support/TempFolder.h"
 
 constexpr std::uint8_t SilentSample = 128;
 

@@ -15,7 +15,7 @@
 #include "app/window/ProgressBar.h"
 #include "app/window/Unit1.h"
 #include "platform/Messages.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 
 using namespace std::chrono_literals;
 
@@ -43,7 +43,7 @@ class WindowPlayer : public testing::Test {
     Form.Button1->click();
   }
 
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   const std::filesystem::path Picture = std::filesystem::current_path() / "disc.png";
   TMonitorRecording Monitor;
   TForm1 Form;

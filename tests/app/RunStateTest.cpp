@@ -5,7 +5,7 @@
 
 #include "app/Run.h"
 #include "platform/Exceptions.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -18,13 +18,13 @@ class RunState : public testing::Test {
     CreateRunState();
     SourceBitmap.SetWidth(3);
     SourceBitmap.SetHeight(2);
-    SourceRows = {SourceBitmap.ScanLine(0), SourceBitmap.ScanLine(1)};
+    SourceRows.Rebuild(SourceBitmap);
     WaveFileName = "earlier.wav";
   }
   void ExpectUnchanged() {
     EXPECT_EQ(SourceBitmap.Width(), 3);
     EXPECT_EQ(SourceBitmap.Height(), 2);
-    EXPECT_EQ(SourceRows, (std::vector<std::uint8_t*>{SourceBitmap.ScanLine(0),
+    EXPECT_EQ(SourceRows.Rows(), (std::vector<std::uint8_t*>{SourceBitmap.ScanLine(0),
                                                       SourceBitmap.ScanLine(1)}));
     EXPECT_EQ(WaveFileName, "earlier.wav");
   }
@@ -43,14 +43,14 @@ TEST(RunStateAtCreation, HasTheFormatHeaderAndAZeroBufferOfTheDataSize) {
 
 TEST_F(RunState, SkipsNamesWithoutThePngExtensionSilently) {
   for (const char* Name : {"/tmp/track.png.bak", "/tmp/scans.png/side", "/tmp/noext", "/tmp/x."}) {
-    LoadPicture(Name);
+    LoadSourcePicture(Name);
     ExpectUnchanged();
   }
 }
 
 TEST_F(RunState, AMissingPictureFailsWithItsFullPathAndChangesNothing) {
   try {
-    LoadPicture("/nonexistent/folder/Typed Name.PNG");
+    LoadSourcePicture("/nonexistent/folder/Typed Name.PNG");
     ADD_FAILURE() << "the load went through";
   } catch (const EFOpenError& Error) {
     EXPECT_STREQ(Error.what(), "Cannot open file /nonexistent/folder/Typed Name.PNG");
@@ -88,7 +88,7 @@ class Run : public TTempFolderTest {
 }  // namespace
 
 TEST_F(Run, StepsTheBarOncePerRowAndEmptiesItBeforeTheFileIsWritten) {
-  LoadPicture(WriteSpiralPicture(Folder / "Saw.png").string());
+  LoadSourcePicture(WriteSpiralPicture(Folder / "Saw.png").string());
   EXPECT_EQ(WaveFileName, "saw.wav");
   TRecordingBar Bar;
   DecodeSpiral(Bar);
@@ -102,19 +102,19 @@ TEST_F(Run, StepsTheBarOncePerRowAndEmptiesItBeforeTheFileIsWritten) {
 }
 
 TEST_F(Run, ASkippedNameDecodesTheEarlierPictureAgain) {
-  LoadPicture(WriteSpiralPicture(Folder / "saw.png").string());
+  LoadSourcePicture(WriteSpiralPicture(Folder / "saw.png").string());
   TNoProgress Bar;
   DecodeSpiral(Bar);
   const std::vector<std::uint8_t> First = ReadFileBytes("saw.wav");
   fs::remove("saw.wav");
 
-  LoadPicture((Folder / "notes.txt").string());
+  LoadSourcePicture((Folder / "notes.txt").string());
   DecodeSpiral(Bar);
   EXPECT_EQ(ReadFileBytes("saw.wav"), First);
 }
 
 TEST_F(Run, WithNoPictureLoadedYetFindsNoCentre) {
-  LoadPicture((Folder / "notes.txt").string());
+  LoadSourcePicture((Folder / "notes.txt").string());
   TNoProgress Bar;
   EXPECT_THROW(DecodeSpiral(Bar), EInvalidOp);
   EXPECT_TRUE(fs::is_empty(Folder));

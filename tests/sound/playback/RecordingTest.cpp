@@ -49,7 +49,7 @@ class Recording : public testing::Test {
     return WaitFor([this] { return Player.Mode() == TPlayerMode::Stopped; }, 5s);
   }
 
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   const std::vector<std::uint8_t> Sound = MarkedSound(11025, 33075);
   const std::vector<std::uint8_t> Marks = WithoutSilence(Sound);
   TMonitorRecording Monitor;

@@ -14,7 +14,7 @@
 #include "picture/PngWriter.h"
 #include "platform/ErrorBox.h"
 #include "sound/playback/MediaPlayer.h"
-#include "tests/foundation/SpiralFixture.h"
+#include "tests/support/SpiralFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,5 @@
 #include "SoundFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -11,17 +9,6 @@
 
 #include "sound/SoundFormat.h"
 #include "sound/WaveWriter.h"
-
-TScratchFolder::TScratchFolder() : FPrevious(std::filesystem::current_path()) {
-  std::string Pattern = (std::filesystem::path(testing::TempDir()) / "korvane-play-XXXXXX");
-  FFolder = mkdtemp(Pattern.data());
-  std::filesystem::current_path(FFolder);
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::filesystem::current_path(FPrevious);
-  std::filesystem::remove_all(FFolder);
-}
 
 std::vector<std::uint8_t> MarkedSound(std::size_t SilentCount, std::size_t Count) {
   std::vector<std::uint8_t> Samples(SilentCount, SilentSample);

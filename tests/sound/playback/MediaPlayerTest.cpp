@@ -23,7 +23,7 @@ class PlayerWidget : public testing::Test {
   QPoint Centre(TPlayerButton Button) const { return Player.ButtonRect(Button).center(); }
   void Key(int Which) { QTest::keyClick(&Player, static_cast<Qt::Key>(Which)); }
 
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   TMediaPlayer Player;
 };
 

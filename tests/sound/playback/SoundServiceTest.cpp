@@ -76,7 +76,7 @@ const TRefusal Refusals[] = {
 class ServiceRefusal : public testing::TestWithParam<TRefusal> {};
 
 TEST_P(ServiceRefusal, RaisesItsTextAndLeavesTheFileAlone) {
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   const TRefusal& Case = GetParam();
   if (Case.File) WriteBytes("sound.wav", *Case.File);
   TMediaPlayer Player;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ServiceRefusal, testing::ValuesIn(Refusals),
                          TCaseName());
 
 TEST(SoundService, PlaysOtherPcmFormatsToTheEnd) {
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   // A fifth of a second of 16-bit stereo at 44,100 Hz: 8,820 frames of 4 bytes.
   WriteBytes("stereo.wav", WaveBytes(1, 2, 44100, 16, std::vector<std::uint8_t>(8820 * 4, 0)));
   TMediaPlayer Player;
@@ -116,7 +116,7 @@ TEST(SoundService, PlaysOtherPcmFormatsToTheEnd) {
 // The player may hold the file that the next run writes again, so an open
 // sound keeps no descriptor on it.
 TEST(SoundService, HoldsNoFileOpen) {
-  TScratchFolder Folder;
+  TTempFolder Folder{TTempFolder::AsCurrentFolder};
   WriteDecodedWave("decoded.wav", MarkedSound(0, 22050));
   const auto Held = [] {
     const auto Target = std::filesystem::canonical("decoded.wav");

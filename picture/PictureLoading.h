@@ -1,0 +1,13 @@
+#pragma once
+// Bringing a loaded picture into a raster the way a run does.
+#include <cstdint>
+#include <limits>
+
+#include "picture/PngObject.h"
+#include "platform/Bitmap24.h"
+
+// Gives Raster the picture's width and then, as a resize of its own, its
+// height, each at most LargestSide, and draws the picture into it. A failed
+// resize or draw leaves the raster as the resizes made it.
+void SizeAndDraw(const TPngObject& Picture, TBitmap24& Raster,
+                 std::uint32_t LargestSide = std::numeric_limits<std::int32_t>::max());
