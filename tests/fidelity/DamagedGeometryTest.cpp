@@ -36,11 +36,6 @@ TEST_P(DamagedGeometry, MatchesTheDamageDone) {
   EXPECT_NEAR(std::remainder(Measured.StartBearing - Truth.StartBearing, 360.0), 0, HalfSampleDegrees);
   EXPECT_NEAR(Measured.BandWidth / Truth.Scale, Case.TrackWidth, 0.25);
   EXPECT_NEAR(Measured.OuterRadius / Truth.Scale, 954 + (Case.TrackWidth - 1) / 2.0, 0.05);
-  std::printf("%s: centre %+.4f %+.4f scale %+.2e start %+.4f (half sample %.4f) width %.3f outer %.3f bias %.3f\n",
-              Case.Name, Measured.Centre.Row - Truth.CentreRow, Measured.Centre.Column - Truth.CentreColumn,
-              Measured.Scale() - Truth.Scale, std::remainder(Measured.StartBearing - Truth.StartBearing, 360.0),
-              HalfSampleDegrees, Measured.BandWidth / Truth.Scale, Measured.OuterRadius / Truth.Scale,
-              Measured.EdgeBias / Truth.Scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,11 +82,14 @@ void Move(TBitmap24& Picture, std::int32_t Rows, std::int32_t Columns) {
 std::vector<std::uint8_t> TestSound(std::uint64_t Seed) {
   std::mt19937_64 Engine(Seed);
   std::vector<std::uint8_t> Sound(441000, 128);
-  double Smooth = 0;
+  // Two poles at a tenth of the sample rate: most of the power below 1 kHz,
+  // as in speech.
+  double Once = 0, Twice = 0;
   for (std::size_t At = 2000; At < Sound.size(); ++At) {
     const double Swell = 0.5 + 0.5 * std::sin(At * 2 * std::numbers::pi / 15000.0);
-    Smooth = 0.6 * Smooth + 0.4 * (static_cast<double>(Engine() >> 11) * 0x1p-53 - 0.5);
-    Sound[At] = static_cast<std::uint8_t>(std::clamp(128 + 400 * Swell * Smooth, 0.0, 255.0));
+    Once = 0.9 * Once + 0.1 * (static_cast<double>(Engine() >> 11) * 0x1p-53 - 0.5);
+    Twice = 0.9 * Twice + 0.1 * Once;
+    Sound[At] = static_cast<std::uint8_t>(std::clamp(128 + 2400 * Swell * Twice, 0.0, 255.0));
   }
   return Sound;
 }

@@ -31,7 +31,7 @@ struct TDamagedPicture {
 };
 
 // A sound that starts with a moment of silence, as recordings do, then
-// seeded noise shaped by a slow swell: every grey level occurs.
+// seeded low-passed noise under a slow swell.
 std::vector<std::uint8_t> TestSound(std::uint64_t Seed);
 
 TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpiralLayout& Layout,
