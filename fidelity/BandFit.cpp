@@ -74,11 +74,14 @@ std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeo
                      if (Turn < 0) return;
                      const auto Sector = std::min(Sectors - 1, static_cast<int>(Pixel.Fraction * Sectors));
                      TBandSums& Band = Sums[static_cast<std::size_t>(Sector * DrawnTurns + Turn)];
-                     Band.Weight += Pixel.Value;
-                     Band.Straightened += Pixel.Value * Pixel.Straightened;
-                     Band.Fraction += Pixel.Value * Pixel.Fraction;
-                     Band.Sine += Pixel.Value * Pixel.Sine;
-                     Band.Cosine += Pixel.Value * Pixel.Cosine;
+                     // A sector holds more pixels at a larger radius; per
+                     // unit of radius and bearing they weigh alike.
+                     const double Weight = Pixel.Value / Pixel.Radius;
+                     Band.Weight += Weight;
+                     Band.Straightened += Weight * Pixel.Straightened;
+                     Band.Fraction += Weight * Pixel.Fraction;
+                     Band.Sine += Weight * Pixel.Sine;
+                     Band.Cosine += Weight * Pixel.Cosine;
                    });
   std::vector<double> Weights;
   for (const TBandSums& Band : Sums)

@@ -3,6 +3,8 @@
 // centre is, how large it was drawn, how far it was turned, how wide its
 // bands are. A picture of the drawn geometry measures as centre on a whole
 // pixel, scale 1, start bearing 90.
+#include <optional>
+
 #include "fidelity/PictureSampling.h"
 
 struct TMeasuredGeometry {
@@ -16,3 +18,10 @@ struct TMeasuredGeometry {
 
   double Scale() const;      // picture pixels per drawn pixel
 };
+
+// A picture that was only moved on its canvas, or recompressed, keeps the
+// drawn pixel grid: scale 1, start 90, the centre on a whole pixel, whole
+// drawn columns across a band. Where the measurement is that close to it,
+// this is that geometry exactly, for the readings that rely on each pixel
+// holding one sample; none otherwise.
+std::optional<TMeasuredGeometry> OnDrawnGrid(const TMeasuredGeometry& Measured);

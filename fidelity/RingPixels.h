@@ -13,6 +13,7 @@
 
 struct TRingPixel {
   double Sine, Cosine;  // of the bearing
+  double Radius;
   double Fraction;      // of a turn past the start, counterclockwise
   double Straightened;  // radius + Fraction x pitch
   double Value;         // grey less the background
@@ -39,7 +40,7 @@ void ForEachRingPixel(const TRasterView& Picture, const TMeasuredGeometry& Geome
       if (Radius < Inner) continue;
       const double Fraction = TurnFraction(Geometry.StartBearing, BearingOf(Geometry.Centre, Row, Column));
       if (Fraction < SeamWedge || Fraction > 1 - SeamWedge) continue;
-      Visit(TRingPixel{Across / Radius, -Down / Radius, Fraction,
+      Visit(TRingPixel{Across / Radius, -Down / Radius, Radius, Fraction,
                        Radius + Fraction * Geometry.PixelsPerTurn, Value});
     }
   }

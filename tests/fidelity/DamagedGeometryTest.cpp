@@ -36,6 +36,16 @@ TEST_P(DamagedGeometry, MatchesTheDamageDone) {
   EXPECT_NEAR(std::remainder(Measured.StartBearing - Truth.StartBearing, 360.0), 0, HalfSampleDegrees);
   EXPECT_NEAR(Measured.BandWidth / Truth.Scale, Case.TrackWidth, 0.25);
   EXPECT_NEAR(Measured.OuterRadius / Truth.Scale, 954 + (Case.TrackWidth - 1) / 2.0, 0.05);
+
+  // Only a picture on the drawn pixel grid is taken for one.
+  const std::optional<TMeasuredGeometry> Drawn = OnDrawnGrid(Measured);
+  const bool Resampled = Case.Damage.Scale != 1 || Case.Damage.TurnDegrees != 0;
+  ASSERT_EQ(Drawn.has_value(), !Resampled);
+  if (Drawn) {
+    EXPECT_EQ(Drawn->Centre.Row, Truth.CentreRow);
+    EXPECT_EQ(Drawn->Centre.Column, Truth.CentreColumn);
+    EXPECT_EQ(Drawn->BandWidth, Case.TrackWidth);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"Moved", {.MoveRows = 60, .MoveColumns = -90}},
                     TCase{"MovedOuterStartCutOff", {.MoveColumns = 100}},
                     TCase{"Jpeg85", {.JpegQuality = 85}},
+                    TCase{"ResizedSlightly", {.Scale = 1.0002}},
+                    TCase{"TurnedSlightly", {.TurnDegrees = 0.05}},
+                    TCase{"Width4", {}, 4}, TCase{"Width6Jpeg95", {.JpegQuality = 95}, 6},
                     TCase{"AllAtOnce", {.Scale = 0.95, .TurnDegrees = 3, .JpegQuality = 85}}),
     [](const testing::TestParamInfo<TCase>& Info) { return Info.param.Name; });
 
