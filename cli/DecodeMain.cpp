@@ -14,7 +14,10 @@
 #include "cli/CommandLine.h"
 #include "cli/TerminalProgress.h"
 #include "cli/UnwrappedImage.h"
+#include "fidelity/FidelityDecoder.h"
 #include "platform/BitmapFile.h"
+#include "sound/PcmSamples.h"
+#include "sound/WaveWriter.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ constexpr const char* ProgramName = "korvane-decode";
 
 constexpr const char* Usage =
     "Usage: korvane-decode [OPTION]... PICTURE.png...\n"
+    "   or: korvane-decode --quality high [OPTION]... PICTURE.png|PICTURE.jpg...\n"
     "Decode spiral pictures into 20-second 8-bit mono 22,050 Hz WAV files.\n"
     "Each picture's WAV is named after it (lower-cased, .png replaced by .wav)\n"
     "and written to the current folder. Pictures are decoded in the order given,\n"
@@ -31,12 +35,23 @@ constexpr const char* Usage =
     "  --dump-raster FILE.bmp  only load the pictures, then save the source\n"
     "                          raster as a 24-bit BMP file\n"
     "  --verbose               print each picture's disc centre and track columns,\n"
-    "                          and a progress bar when standard error is a terminal\n"
+    "                          and a progress bar when standard error is a terminal;\n"
+    "                          with --quality high, what that decoder estimated\n"
     "  --unwrapped FILE.png    also save the unwrapped raster (960 columns, one row\n"
     "                          per sample of a turn) as a greyscale PNG, under a\n"
     "                          strip that marks each track column found in white\n"
     "                          and its two neighbours in grey; with several\n"
     "                          pictures, the last one decoded\n"
+    "  --quality exact|high    exact (the default) decodes as the window does;\n"
+    "                          high estimates the spiral's geometry\n"
+    "                          from the picture, reads every pixel of the track and\n"
+    "                          fills the samples no pixel holds; a picture that\n"
+    "                          was resized, turned, moved or recompressed has its\n"
+    "                          spiral measured, and .jpg and .jpeg pictures are\n"
+    "                          read too (as their luminance; WAV named with .wav\n"
+    "                          in place of the extension)\n"
+    "  --bits 8|16             sample size of the WAV files (default 8); 16 keeps\n"
+    "                          the fractions that --quality high gives\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n"
     "\n"
@@ -48,6 +63,8 @@ struct TOptions {
   std::optional<std::string> DumpRaster;
   std::optional<std::string> Unwrapped;
   bool Verbose = false;
+  bool HighQuality = false;
+  std::uint16_t Bits = 8;
   std::vector<std::string> Pictures;
 };
 
@@ -73,11 +90,23 @@ TOptions ParseOptions(int ArgCount, char** Args) {
       Options.Unwrapped = OptionValue(ProgramName, ArgCount, Args, At);
     } else if (Arg == "--verbose") {
       Options.Verbose = true;
+    } else if (Arg == "--quality") {
+      const std::string Quality = OptionValue(ProgramName, ArgCount, Args, At);
+      if (Quality != "exact" && Quality != "high")
+        UsageError(ProgramName, "option '--quality' needs exact or high, not '" + Quality + "'");
+      Options.HighQuality = Quality == "high";
+    } else if (Arg == "--bits") {
+      const std::string Bits = OptionValue(ProgramName, ArgCount, Args, At);
+      if (Bits != "8" && Bits != "16")
+        UsageError(ProgramName, "option '--bits' needs 8 or 16, not '" + Bits + "'");
+      Options.Bits = Bits == "8" ? 8 : 16;
     } else {
       UsageError(ProgramName, "unknown option '" + Arg + "'");
     }
   }
   if (Options.Pictures.empty()) UsageError(ProgramName, "no picture given");
+  if (Options.HighQuality && Options.Unwrapped)
+    UsageError(ProgramName, "--unwrapped shows the exact decode; not with --quality high");
   return Options;
 }
 
@@ -110,6 +139,55 @@ TDecodeInspector InspectorFor(const TOptions& Options, const std::string& Pictur
   };
 }
 
+void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Report) {
+  const TSpiralGeometry& Geometry = Report.Geometry;
+  std::printf("%s: high fidelity: centre at row %.4f, column %.4f; outer track at column %.3f; "
+              "band width %.3f; %d of %d bands measured\n",
+              Picture.c_str(), Geometry.CentreRow, Geometry.CentreColumn, Geometry.TurnColumns[0],
+              Geometry.BandWidth, Report.BandsFound, TurnCount);
+  std::printf("%s: high fidelity: noise %.2f grey levels; %.1f%% of the samples held by pixels; "
+              "filled %ld autoregressive, %ld linear\n",
+              Picture.c_str(), Report.NoiseSigma, 100 * Report.HeldShare,
+              Report.Fills.Autoregressive, Report.Fills.Linear);
+  if (Report.GeometryMeasured)
+    std::printf("%s: high fidelity: geometry measured: scale %.6f (%.6f pixels per turn against "
+                "%.6f), start bearing %.4f degrees, band width %.3f pixels\n",
+                Picture.c_str(), Geometry.Scale, Geometry.Scale * Geometry.PixelsPerTurn,
+                Geometry.PixelsPerTurn, Geometry.StartBearing, Geometry.Scale * Geometry.BandWidth);
+  if (Report.ReadAcrossBands)
+    std::printf("%s: high fidelity: resampled picture, each sample read across its band\n",
+                Picture.c_str());
+  else
+    std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
+                Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
+                Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
+  std::fflush(stdout);
+}
+
+// Either decoder's sound, on the 8-bit scale, for a file of another sample
+// size or from the high-fidelity decoder.
+std::vector<double> DecodedSound(const TOptions& Options, const std::string& Picture,
+                                 TProgress& Progress, const TDecodeInspector& Inspect) {
+  if (Options.HighQuality) {
+    TFidelityResult Result = DecodeFidelity(SourceView());
+    if (Options.Verbose) PrintFidelityReport(Picture, Result.Report);
+    return std::move(Result.Sound);
+  }
+  DecodeSamples(SourceView(), SoundFormat.SampleRate, Progress, SampleBuffer, Inspect);
+  Progress.SetPosition(0);
+  return std::vector<double>(SampleBuffer.begin(), SampleBuffer.end());
+}
+
+// The window's decode and file where the options are the window's own,
+// the same run with the sound in another form otherwise.
+void DecodePicture(const TOptions& Options, const std::string& Picture, TProgress& Progress,
+                   const TDecodeInspector& Inspect) {
+  if (!Options.HighQuality && Options.Bits == 8) return DecodeSpiral(Progress, Inspect);
+  const std::vector<double> Sound = DecodedSound(Options, Picture, Progress, Inspect);
+  SaveWaveFile(MakeWaveHeader(SoundFormatWithBits(Options.Bits)), PcmSamples(Sound, Options.Bits),
+               WaveFileName);
+}
+
 }  // namespace
 
 int main(int ArgCount, char** Args) {
@@ -131,9 +209,13 @@ int main(int ArgCount, char** Args) {
   TProgress& Progress = ShowBar ? static_cast<TProgress&>(Bar) : Silent;
   for (std::size_t At = 0; At < Paths.size(); ++At) {
     try {
-      LoadSourcePicture(Paths[At]);
+      if (Options.HighQuality)
+        LoadSourcePictureOrJpeg(Paths[At]);
+      else
+        LoadSourcePicture(Paths[At]);
       if (!DumpPath)
-        DecodeSpiral(Progress, InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));
+        DecodePicture(Options, Options.Pictures[At], Progress,
+                      InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));
     } catch (const std::exception& Error) {
       Bar.Abandon();
       return ReportFailure(ProgramName, Options.Pictures[At], Error);

@@ -6,19 +6,25 @@ constexpr std::int32_t OutermostTrackColumn = 956;
 
 bool CentreFits(std::int32_t Centre) { return Centre >= CentreLowest && Centre <= CentreHighest; }
 
-bool SideFits(std::int32_t Centre, std::int32_t Size) { return Size - Centre >= CentreMargin; }
+// The outermost band's last column is its largest radius; the widest band
+// reaches one pixel past the margin.
+bool SideFits(std::int32_t Centre, std::int32_t Size, std::int32_t TrackWidth) {
+  const std::int32_t OuterRadius = BandFirstColumn(OutermostTrackColumn) + TrackWidth - 1;
+  return Size - Centre >= CentreMargin && Size - Centre > OuterRadius;
+}
 
 }  // namespace
 
 TLayoutFault CheckLayout(const TSpiralLayout& Layout) {
   if (!CentreFits(Layout.CentreRow) || !CentreFits(Layout.CentreColumn))
     return TLayoutFault::CentreRange;
-  if (!SideFits(Layout.CentreRow, Layout.Height) || !SideFits(Layout.CentreColumn, Layout.Width))
+  if (Layout.TrackWidth < NarrowestTrack || Layout.TrackWidth > WidestTrack)
+    return TLayoutFault::TrackWidth;
+  if (!SideFits(Layout.CentreRow, Layout.Height, Layout.TrackWidth) ||
+      !SideFits(Layout.CentreColumn, Layout.Width, Layout.TrackWidth))
     return TLayoutFault::PictureTooSmall;
   if (Layout.Width > LargestSide || Layout.Height > LargestSide)
     return TLayoutFault::PictureTooLarge;
-  if (Layout.TrackWidth < NarrowestTrack || Layout.TrackWidth > WidestTrack)
-    return TLayoutFault::TrackWidth;
   return TLayoutFault::None;
 }
 

@@ -21,10 +21,12 @@ constexpr std::int32_t DiscRadius = 200;
 // tightly than the window does), the window's last row/column from above.
 constexpr std::int32_t CentreLowest = CentreMargin;
 constexpr std::int32_t CentreHighest = 1500 - DiscRadius;  // inclusive
-// A band narrower than 4 lets the decoder's three-column read reach a gap; a
-// band wider than 6 leaves no five-column gap window to close a track in.
-constexpr std::int32_t NarrowestTrack = 4;
-constexpr std::int32_t WidestTrack = 6;
+// Bands of 3 to 7 columns leave gaps between the turns, which step by 11 or 12
+// columns. The exact decoder reads only widths 4 to 6 reliably (a narrower band
+// lets its three-column read reach a gap, a wider one leaves no five-column gap
+// window to close a track in); the read-back warning says when it misses turns.
+constexpr std::int32_t NarrowestTrack = 3;
+constexpr std::int32_t WidestTrack = 7;
 // The sound's value v is painted as v + 20; values above this would need a
 // dark pixel, so they are drawn as this one.
 constexpr std::uint8_t LoudestDrawable = 235;

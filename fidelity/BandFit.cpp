@@ -86,7 +86,7 @@ std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeo
   std::vector<double> Weights;
   for (const TBandSums& Band : Sums)
     if (Band.Weight > 0) Weights.push_back(Band.Weight);
-  if (Weights.size() < FewestObservations) Fail(TMessage::SpiralNoFit);
+  if (Weights.size() < FewestObservations) Fail(TMessage::NoSpiralFit);
   std::nth_element(Weights.begin(), Weights.begin() + static_cast<std::ptrdiff_t>(Weights.size() / 2), Weights.end());
   const double Enough = 0.3 * Weights[Weights.size() / 2];
   std::vector<TObservation> Observations;
@@ -134,7 +134,7 @@ Eigen::Vector4d RobustSolve(const std::vector<TObservation>& Observations) {
   const double Limit = OutlierFactor * std::max(Sorted[Sorted.size() / 2], 1e-6);
   for (std::size_t At = 0; At < Observations.size(); ++At) Kept[At] = Deviations[At] <= Limit;
   if (static_cast<std::size_t>(std::count(Kept.begin(), Kept.end(), true)) < FewestObservations)
-    Fail(TMessage::SpiralNoFit);
+    Fail(TMessage::NoSpiralFit);
   return Solve(Observations, Kept);
 }
 
@@ -161,7 +161,7 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
   const double Peak = *std::max_element(Profile.begin(), Profile.end());
   std::size_t Edge = Bins;
   while (Edge > 0 && Profile[Edge - 1] < Peak / 2) --Edge;
-  if (Edge == 0) Fail(TMessage::SpiralNoBands);
+  if (Edge == 0) Fail(TMessage::NoSpiralBands);
   // From just inside the outer edge, the centroid of one pitch settles on
   // the band's middle.
   double Middle = From + Edge * ProfileBin - Geometry.PixelsPerTurn / 4;
@@ -173,7 +173,7 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
       Weight += Profile[Bin];
       Moment += Profile[Bin] * Radius;
     }
-    if (Weight <= 0) Fail(TMessage::SpiralNoBands);
+    if (Weight <= 0) Fail(TMessage::NoSpiralBands);
     Middle = Moment / Weight;
   }
   return Middle;
@@ -182,7 +182,7 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
 void RefineCentreAndPitch(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds) {
   for (int Round = 0; Round < Rounds; ++Round) {
     const Eigen::Vector4d Solution = RobustSolve(Observe(Picture, Geometry));
-    if (!(Solution(1) > 0) || !Solution.allFinite()) Fail(TMessage::SpiralNoFit);
+    if (!(Solution(1) > 0) || !Solution.allFinite()) Fail(TMessage::NoSpiralFit);
     Geometry.OuterRadius = Solution(0);
     Geometry.PixelsPerTurn = Solution(1) * DrawnPixelsPerTurn;
     Geometry.Centre.Column += Solution(2);
@@ -210,7 +210,7 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
   int TopBins = 0;
   for (std::size_t At = Middle - 10; At <= Middle + 10; ++At, ++TopBins) Top += Profile[At];
   Top /= TopBins;
-  if (Top < FaintestBand) Fail(TMessage::SpiralNoBands);
+  if (Top < FaintestBand) Fail(TMessage::NoSpiralBands);
   const double Level = Top / 2;  // the gaps hold the background: 0 here
   auto Crossing = [&](int Direction) {
     std::size_t At = Middle;
@@ -221,6 +221,6 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
   };
   const double Width = Crossing(+1) - Crossing(-1);
   if (!(Width > NarrowestBand * Geometry.PixelsPerTurn && Width < WidestBand * Geometry.PixelsPerTurn))
-    Fail(TMessage::SpiralNoBands);
+    Fail(TMessage::NoSpiralBands);
   return Width;
 }

@@ -54,11 +54,11 @@ TDarkDisc CentroidWithin(const std::vector<TDarkPixel>& Dark, const TPoint& Cent
 
 TDarkDisc TrimmedDarkCentroid(const TRasterView& Picture) {
   const std::vector<TDarkPixel> Dark = DarkPixels(Picture);
-  if (Dark.empty()) Fail(TMessage::SpiralNoDisc);
+  if (Dark.empty()) Fail(TMessage::NoSpiralDisc);
   TDarkDisc Disc{MedianOf(Dark), std::sqrt(Dark.size() / std::numbers::pi)};
   for (int Round = 0; Round < Rounds; ++Round) {
     const TDarkDisc Next = CentroidWithin(Dark, Disc.Centre, Disc.Radius + EdgeMargin);
-    if (Next.Radius == 0) Fail(TMessage::SpiralNoDisc);
+    if (Next.Radius == 0) Fail(TMessage::NoSpiralDisc);
     Disc = Next;
   }
   return Disc;

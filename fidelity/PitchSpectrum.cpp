@@ -153,7 +153,7 @@ TTrackRing FindTrackRing(const TRasterView& Picture, const TPoint& Centre, doubl
   const auto From = static_cast<std::size_t>(DiscRadius * 1.2);
   double Peak = 0;
   for (std::size_t Bin = From; Bin < Profile.size(); ++Bin) Peak = std::max(Peak, Profile[Bin]);
-  if (Peak < FaintestRing) Fail(TMessage::SpiralNoBands);
+  if (Peak < FaintestRing) Fail(TMessage::NoSpiralBands);
   std::size_t Inner = 0, Outer = 0;
   for (std::size_t Bin = From; Bin < Profile.size(); ++Bin)
     if (Profile[Bin] > RingLevel * Peak) {
@@ -162,7 +162,7 @@ TTrackRing FindTrackRing(const TRasterView& Picture, const TPoint& Centre, doubl
     }
   Ring.Inner = static_cast<double>(Inner);
   Ring.Outer = static_cast<double>(Outer);
-  if (Ring.Outer - Ring.Inner < NarrowestRing) Fail(TMessage::SpiralNoBands);
+  if (Ring.Outer - Ring.Inner < NarrowestRing) Fail(TMessage::NoSpiralBands);
   return Ring;
 }
 
@@ -179,6 +179,6 @@ double PitchFromSpectrum(const TRasterView& Picture, const TPoint& Centre,
       Best = Frequency;
     }
   }
-  if (BestPower <= 0) Fail(TMessage::SpiralNoBands);
+  if (BestPower <= 0) Fail(TMessage::NoSpiralBands);
   return 1 / PeakBetween(Profiles, Best - Step, Best + Step);
 }

@@ -17,12 +17,9 @@ constexpr TEntry Table[] = {
 
   {TMessage::InvalidFloatingPointOperation, TErrorClass::InvalidOp, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, TErrorClass::NoSoundTrack, "No sound track found in the picture"},
-  {TMessage::SpiralNoDisc, TErrorClass::SpiralGeometry,
-   "The picture has no dark disc centre to measure a spiral around"},
-  {TMessage::SpiralNoBands, TErrorClass::SpiralGeometry,
-   "The picture shows no spiral track around its dark disc"},
-  {TMessage::SpiralNoFit, TErrorClass::SpiralGeometry,
-   "The spiral track of the picture could not be measured"},
+  {TMessage::NoSpiralDisc, TErrorClass::SpiralGeometry, "No dark disc found to centre the spiral on"},
+  {TMessage::NoSpiralBands, TErrorClass::SpiralGeometry, "No spiral of track bands found around the disc"},
+  {TMessage::NoSpiralFit, TErrorClass::SpiralGeometry, "The spiral track of the picture could not be measured"},
 
   {TMessage::UnknownMciError, TErrorClass::MciDevice, "Unknown error code"},
   {TMessage::NoMciDeviceOpen, TErrorClass::MciDevice, "No MCI device open"},

@@ -15,10 +15,10 @@ enum class TMessage {
   // Arithmetic and decoding
   InvalidFloatingPointOperation,
   NoSoundTrack,
-  // Measuring the spiral of a damaged picture
-  SpiralNoDisc,
-  SpiralNoBands,
-  SpiralNoFit,
+  // The high-fidelity decoder's geometry
+  NoSpiralDisc,
+  NoSpiralBands,
+  NoSpiralFit,
   // The player
   UnknownMciError,
   NoMciDeviceOpen,

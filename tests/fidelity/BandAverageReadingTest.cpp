@@ -1,5 +1,5 @@
 // Sound read along the measured spiral of damaged pictures, scored against
-// the sound that was drawn: SNR = 10 log10(sum (x - mean x)^2 / sum (y - x)^2).
+// the sound that was drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,20 +8,9 @@
 #include "fidelity/BandAverageReading.h"
 #include "fidelity/DamagedGeometry.h"
 #include "platform/RowTable.h"
+#include "tests/support/SoundSnr.h"
 
 namespace {
-
-double SnrOf(const std::vector<double>& Read, const std::vector<std::uint8_t>& Drawn) {
-  double Mean = 0;
-  for (const std::uint8_t Sample : Drawn) Mean += Sample;
-  Mean /= Drawn.size();
-  double Signal = 0, Error = 0;
-  for (std::size_t At = 0; At < Drawn.size(); ++At) {
-    Signal += (Drawn[At] - Mean) * (Drawn[At] - Mean);
-    Error += (Read[At] - Drawn[At]) * (Read[At] - Drawn[At]);
-  }
-  return 10 * std::log10(Signal / Error);
-}
 
 struct TCase {
   const char* Name;
@@ -38,7 +27,7 @@ TEST_P(BandAverageReading, RecoversTheDrawnSound) {
   const TRasterView View = Rows.View(Damaged.Picture);
   const std::vector<double> Read = ReadAcrossBands(View, MeasureSpiral(View));
   for (const double Sample : Read) ASSERT_FALSE(std::isnan(Sample));
-  const double Snr = SnrOf(Read, Sound);
+  const double Snr = SnrOf(Sound, Read);
   EXPECT_GE(Snr, GetParam().LeastSnr);
 }
 

@@ -87,8 +87,8 @@ TEST(DamagedGeometry, PicturesWithoutASpiralAreRefused) {
   const struct {
     TBitmap24* Picture;
     TMessage Message;
-  } Cases[] = {{&Blank, TMessage::SpiralNoDisc}, {&Grain, TMessage::SpiralNoBands},
-               {&Disc, TMessage::SpiralNoBands}};
+  } Cases[] = {{&Blank, TMessage::NoSpiralDisc}, {&Grain, TMessage::NoSpiralBands},
+               {&Disc, TMessage::NoSpiralBands}};
   for (const auto& Case : Cases) {
     const TRowTable Rows(*Case.Picture);
     try {

@@ -1,0 +1,137 @@
+// Filling the samples no pixel holds.
+//
+// Model: over a few hundred samples the sound is an autoregressive process
+// of order 32: each sample is a fixed combination of the 32 before it plus
+// a small innovation. In every block of 512 samples that has gaps, the
+// coefficients are fitted by least squares to the known samples around it
+// (192 on each side as well; the gaps first hold straight lines), and the
+// missing samples are then the values that make the innovations of the
+// whole window smallest: a linear least
+// squares problem in the missing samples alone, whose normal matrix is
+// banded and positive definite. A small pull toward the straight line
+// between the neighbours keeps it well posed near the ends of the sound.
+// A second pass refits the coefficients on the filled sound and solves
+// again. A block whose window is less than half known, or whose solution
+// is not a sound, keeps the straight line.
+#include "fidelity/GapFilling.h"
+
+#include "fidelity/Autoregression.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Order = 32;
+constexpr std::ptrdiff_t BlockLength = 512;
+constexpr std::ptrdiff_t Context = 192;
+constexpr int Passes = 2;
+constexpr double LinePull = 1e-3;  // of the innovation filter's energy
+constexpr double Loudest = 400;    // a solution beyond this far from the middle is no sound
+
+// Straight lines between the held neighbours; the ends repeat the nearest
+// held sample.
+void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  std::ptrdiff_t Previous = -1;
+  for (std::ptrdiff_t At = 0; At <= Count; ++At) {
+    if (At < Count && !Held[At]) continue;
+    const double From = Previous >= 0 ? Sound[Previous] : (At < Count ? Sound[At] : 128.0);
+    const double To = At < Count ? Sound[At] : From;
+    for (std::ptrdiff_t Gap = Previous + 1; Gap < At; ++Gap)
+      Sound[Gap] = From + (To - From) * static_cast<double>(Gap - Previous) /
+                              static_cast<double>(At - Previous);
+    Previous = At;
+  }
+}
+
+struct TWindow {
+  std::ptrdiff_t First;
+  std::ptrdiff_t Length;
+};
+
+// The missing samples that minimise the window's innovations, given the rest.
+Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter,
+                             const std::vector<Eigen::Index>& Missing) {
+  const Eigen::Index Length = Window.size();
+  std::vector<Eigen::Index> UnknownAt(static_cast<std::size_t>(Length), -1);
+  for (std::size_t At = 0; At < Missing.size(); ++At) UnknownAt[Missing[At]] = static_cast<Eigen::Index>(At);
+  Eigen::VectorXd Known = Window;
+  for (const Eigen::Index At : Missing) Known(At) = 0;
+  // The innovations the known samples alone make, for every full row.
+  Eigen::VectorXd Residual = Eigen::VectorXd::Zero(Length);
+  for (Eigen::Index Row = Order; Row < Length; ++Row)
+    Residual(Row) = Filter.dot(Known.segment(Row - Order, Order + 1).reverse());
+
+  const auto Count = static_cast<Eigen::Index>(Missing.size());
+  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Count, Count);
+  Eigen::VectorXd Right = Eigen::VectorXd::Zero(Count);
+  for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
+    const Eigen::Index At = Missing[static_cast<std::size_t>(Unknown)];
+    for (Eigen::Index Row = std::max<Eigen::Index>(At, Order); Row <= std::min(At + Order, Length - 1); ++Row) {
+      const double Weight = Filter(Row - At);
+      Right(Unknown) -= Weight * Residual(Row);
+      for (Eigen::Index Lag = 0; Lag <= Order; ++Lag) {
+        const Eigen::Index Other = UnknownAt[static_cast<std::size_t>(Row - Lag)];
+        if (Other >= 0) Normal(Unknown, Other) += Weight * Filter(Lag);
+      }
+    }
+  }
+  const double Pull = LinePull * Filter.squaredNorm();
+  for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
+    Normal(Unknown, Unknown) += Pull;
+    Right(Unknown) += Pull * Window(Missing[static_cast<std::size_t>(Unknown)]);
+  }
+  return Normal.ldlt().solve(Right);
+}
+
+long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std::ptrdiff_t End) {
+  return static_cast<long>(std::count(Held.begin() + First, Held.begin() + End, 0));
+}
+
+// One block: true when the autoregressive solve replaced its gaps.
+bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
+               std::ptrdiff_t BlockFirst) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
+  const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
+  const std::ptrdiff_t End = std::min(Count, BlockEnd + Context);
+
+  if (MissingIn(Held, First, End) * 2 > End - First || End - First < 4 * Order) return false;
+  Eigen::VectorXd Window(End - First);
+  double Mean = 0;
+  for (std::ptrdiff_t At = First; At < End; ++At) Mean += Sound[At];
+  Mean /= static_cast<double>(End - First);
+  std::vector<Eigen::Index> Missing;
+  for (std::ptrdiff_t At = First; At < End; ++At) {
+    Window(At - First) = Sound[At] - Mean;
+    if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
+  }
+  const Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
+  if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return false;
+  for (std::size_t At = 0; At < Missing.size(); ++At)
+    Sound[First + Missing[At]] = Solved(static_cast<Eigen::Index>(At)) + Mean;
+  return true;
+}
+
+}  // namespace
+
+TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
+  FillLinear(Sound, Held);
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  std::vector<std::uint8_t> Solved(static_cast<std::size_t>((Count + BlockLength - 1) / BlockLength), 0);
+  for (int Pass = 0; Pass < Passes; ++Pass)
+    for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
+      if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
+      // The refit on the filled sound only refines blocks the first fit solved.
+      if (Pass > 0 && !Solved[First / BlockLength]) continue;
+      if (FillBlock(Sound, Held, First)) Solved[First / BlockLength] = 1;
+    }
+  TFillCounts Fills;
+  for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
+    const long Missing = MissingIn(Held, First, std::min(Count, First + BlockLength));
+    (Solved[First / BlockLength] ? Fills.Autoregressive : Fills.Linear) += Missing;
+  }
+  return Fills;
+}

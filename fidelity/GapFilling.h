@@ -1,0 +1,12 @@
+#pragma once
+// Filling the samples that no pixel holds (see the .cpp for the model).
+#include <cstdint>
+#include <vector>
+
+struct TFillCounts {
+  long Autoregressive = 0;  // samples filled by the autoregressive solve
+  long Linear = 0;          // samples filled along a straight line
+};
+
+// Replaces every sample of Sound whose Held entry is 0; the held ones stay.
+TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held);

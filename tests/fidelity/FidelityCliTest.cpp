@@ -1,0 +1,74 @@
+// korvane-decode's --quality and --bits as scripts see them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "encoder/PictureImage.h"
+#include "picture/PngWriter.h"
+#include "sound/SoundFormat.h"
+#include "tests/fidelity/FidelityPictures.h"
+#include "tests/support/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FidelityCli : public TTempFolderTest {
+ protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    TDrawnPicture Picture;
+    DrawPicture(SoundOf(TUNE_WAV), 5, {}, Picture);
+    SavePngFile(TruecolourImage(Picture.Bitmap), (Folder / "tune.png").string());
+  }
+  TProgramRun Decode(const std::string& Arguments) const {
+    return RunProgram(Folder, KORVANE_DECODE, Arguments);
+  }
+};
+
+TWaveHeader HeaderOf(const std::vector<std::uint8_t>& File) {
+  TWaveHeader Header{};
+  std::memcpy(&Header, File.data(), sizeof Header);
+  return Header;
+}
+
+}  // namespace
+
+TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstimates) {
+  ASSERT_EQ(Decode("tune.png").Status, 0);
+  fs::rename(Folder / "tune.wav", Folder / "default.wav");
+  ASSERT_EQ(Decode("--quality exact tune.png").Status, 0);
+  EXPECT_EQ(ReadFileBytes(Folder / "tune.wav"), ReadFileBytes(Folder / "default.wav"));
+
+  const TProgramRun High = Decode("--quality high --bits 16 --verbose tune.png");
+  ASSERT_EQ(High.Status, 0) << High.Errors;
+  EXPECT_NE(High.Output.find("tune.png: high fidelity: centre at row 1024.0000, column 1024.0000"),
+            std::string::npos)
+      << High.Output;
+  const std::vector<std::uint8_t> Wave = ReadFileBytes(Folder / "tune.wav");
+  ASSERT_EQ(Wave.size(), 44u + 2 * 441000);
+  const TWaveHeader Header = HeaderOf(Wave);
+  EXPECT_EQ(Header.SampleBits, 16);
+  EXPECT_EQ(Header.BlockAlign, 2);
+  EXPECT_EQ(Header.BytesPerSec, 44100u);
+  EXPECT_EQ(Header.DataSize, 882000u);
+  EXPECT_EQ(Header.RiffSize, 882036u);
+  EXPECT_EQ(Header.SamplesPerSec, 22050u);
+}
+
+TEST_F(FidelityCli, RefusesWrongValuesAndFailsClearlyWithoutASpiral) {
+  EXPECT_EQ(Decode("--quality best tune.png").Status, 2);
+  EXPECT_EQ(Decode("--bits 12 tune.png").Status, 2);
+  EXPECT_EQ(Decode("--quality high --unwrapped u.png tune.png").Status, 2);
+  TPngImage Grey;
+  Grey.Width = Grey.Height = 1600;
+  Grey.ColourType = 0;
+  Grey.Pixels.assign(1600 * 1600, 40);
+  SavePngFile(Grey, (Folder / "grey.png").string());
+  const TProgramRun Outcome = Decode("--quality high grey.png");
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_EQ(Outcome.Errors, "korvane-decode: grey.png: No dark disc found to centre the spiral on\n");
+  EXPECT_FALSE(fs::exists(Folder / "grey.wav"));
+}
