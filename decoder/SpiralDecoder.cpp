@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decoder/FastUnwrapping.h"
 #include "decoder/SampleExtraction.h"
 #include "platform/Exceptions.h"
 
@@ -26,11 +27,7 @@ TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
   Progress.SetMax(Height);
   const TCentre Centre = FindDiscCentre(Source);
 
-  TColumnMeans ColumnMeans{};
-  for (std::int32_t Row = 0; Row < Height; ++Row) {
-    UnwrapRow(Source, Centre, Schedule, Row, Unwrapped.UnwrappedRows[Row], ColumnMeans);
-    Progress.StepIt();
-  }
+  TColumnMeans ColumnMeans = UnwrapAllRows(Source, Centre, Schedule, Unwrapped, Progress);
   RoundColumnMeans(ColumnMeans, Height);
 
   const TTrackColumns Tracks = FindTracks(ColumnMeans);

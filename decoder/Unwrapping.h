@@ -29,6 +29,23 @@ struct TSchedule {
 
 TSchedule ScheduleFor(std::int32_t SampleRate);
 
+// The red byte of source pixel (Row, Column), or 0 outside the raster.
+inline std::uint8_t RedAt(const TRasterView& Source, std::int32_t Row, std::int32_t Column) {
+  if (static_cast<std::uint32_t>(Row) >= static_cast<std::uint32_t>(Source.Height) ||
+      static_cast<std::uint32_t>(Column) >= static_cast<std::uint32_t>(Source.Width))
+    return 0;
+  return Source.Rows[Row][3 * static_cast<std::size_t>(Column) + 2];
+}
+
+// Writes Value as the grey pixel Column of Target and adds it to its column.
+inline void PutGrey(std::uint8_t* Target, std::int32_t Column, std::uint8_t Value, TColumnMeans& ColumnSums) {
+  std::uint8_t* Pixel = Target + 3 * Column;
+  Pixel[0] = Value;
+  Pixel[1] = Value;
+  Pixel[2] = Value;
+  ColumnSums[static_cast<std::size_t>(Column)] += Value;
+}
+
 // Samples row Row around Centre into Target (960 grey pixels) and adds each
 // value to its column's sum. A point outside the source raster reads 0.
 void UnwrapRow(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,

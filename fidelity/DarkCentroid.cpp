@@ -21,7 +21,7 @@ std::vector<TDarkPixel> DarkPixels(const TRasterView& Picture) {
   std::vector<TDarkPixel> Dark;
   for (std::int32_t Row = 0; Row < Picture.Height; ++Row)
     for (std::int32_t Column = 0; Column < Picture.Width; ++Column)
-      if (RedAt(Picture, Row, Column) < DarkBelow) Dark.push_back({Row, Column});
+      if (GreyAt(Picture, Row, Column) < DarkBelow) Dark.push_back({Row, Column});
   return Dark;
 }
 

@@ -36,7 +36,8 @@ inline double TurnFraction(double Start, double Bearing) {
   return Turns - std::floor(Turns);
 }
 
-inline std::uint8_t RedAt(const TRasterView& Picture, std::int32_t Row, std::int32_t Column) {
+// Inside the picture only: the callers stay within it.
+inline std::uint8_t GreyAt(const TRasterView& Picture, std::int32_t Row, std::int32_t Column) {
   return Picture.Rows[Row][3 * static_cast<std::size_t>(Column) + 2];
 }
 
@@ -50,10 +51,10 @@ inline bool RedBetween(const TRasterView& Picture, const TPoint& At, double& Val
   const auto Row = static_cast<std::int32_t>(RowFloor);
   const auto Column = static_cast<std::int32_t>(ColumnFloor);
   const double Down = At.Row - RowFloor, Across = At.Column - ColumnFloor;
-  const double Top = RedAt(Picture, Row, Column) * (1 - Across) +
-                     RedAt(Picture, Row, Column + 1) * Across;
-  const double Bottom = RedAt(Picture, Row + 1, Column) * (1 - Across) +
-                        RedAt(Picture, Row + 1, Column + 1) * Across;
+  const double Top = GreyAt(Picture, Row, Column) * (1 - Across) +
+                     GreyAt(Picture, Row, Column + 1) * Across;
+  const double Bottom = GreyAt(Picture, Row + 1, Column) * (1 - Across) +
+                        GreyAt(Picture, Row + 1, Column + 1) * Across;
   Value = Top * (1 - Down) + Bottom * Down;
   return true;
 }

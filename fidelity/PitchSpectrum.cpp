@@ -28,7 +28,7 @@ double CommonestGrey(const TRasterView& Picture, const TPoint& Centre, double Be
   std::array<std::uint64_t, 256> Counts{};
   for (std::int32_t Row = 0; Row < Picture.Height; ++Row)
     for (std::int32_t Column = 0; Column < Picture.Width; ++Column)
-      if (DistanceOf(Centre, Row, Column) > Beyond) ++Counts[RedAt(Picture, Row, Column)];
+      if (DistanceOf(Centre, Row, Column) > Beyond) ++Counts[GreyAt(Picture, Row, Column)];
   return static_cast<double>(std::max_element(Counts.begin(), Counts.end()) - Counts.begin());
 }
 
@@ -41,7 +41,7 @@ std::vector<double> SmoothedRadialProfile(const TRasterView& Picture, const TPoi
   for (std::int32_t Row = 0; Row < Picture.Height; ++Row)
     for (std::int32_t Column = 0; Column < Picture.Width; ++Column) {
       const auto Bin = static_cast<std::size_t>(DistanceOf(Centre, Row, Column));
-      Sum[Bin] += std::abs(RedAt(Picture, Row, Column) - Background);
+      Sum[Bin] += std::abs(GreyAt(Picture, Row, Column) - Background);
       Count[Bin] += 1;
     }
   std::vector<double> Smoothed(Bins);
@@ -76,7 +76,7 @@ class TSectorProfiles {
         if (Bin >= FBins) continue;
         const auto Sector =
             std::min<std::size_t>(Sectors - 1, static_cast<std::size_t>(BearingOf(Centre, Row, Column) / 360 * Sectors));
-        FValues[Sector * FBins + Bin] += RedAt(Picture, Row, Column) - Ring.Background;
+        FValues[Sector * FBins + Bin] += GreyAt(Picture, Row, Column) - Ring.Background;
         Count[Sector * FBins + Bin] += 1;
       }
     for (std::size_t Sector = 0; Sector < Sectors; ++Sector) Taper(Sector, Count);

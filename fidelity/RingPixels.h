@@ -33,7 +33,7 @@ void ForEachRingPixel(const TRasterView& Picture, const TMeasuredGeometry& Geome
     const auto Right = static_cast<std::int32_t>(
         std::min<double>(Picture.Width - 1, std::floor(Geometry.Centre.Column + Reach)));
     for (std::int32_t Column = Left; Column <= Right; ++Column) {
-      const double Value = RedAt(Picture, Row, Column) - Geometry.Background;
+      const double Value = GreyAt(Picture, Row, Column) - Geometry.Background;
       if (Value == 0) continue;
       const double Across = Column - Geometry.Centre.Column;
       const double Radius = std::sqrt(Down * Down + Across * Across);

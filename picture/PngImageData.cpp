@@ -13,22 +13,29 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 }  // namespace
 
 TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert,
-                                     TPixelTables& Tables)
+                                     TPixelTables& Tables, TInflatePath Path)
     : FPicture(Picture),
       FConvert(Convert),
       FTables(Tables),
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
-  const int Code = inflateInit(&FStream);
-  if (Code != Z_OK) FailInflate(Code);
   const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
   // Room for two whole rows at least, so a compacted buffer always takes one more.
   FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
   FZeros.assign(LongestRow, 0);
   FSavedRow.resize(LongestRow);
   StartPass();
+  if (Path == TInflatePath::Fast) {
+    FFast = std::make_unique<TFastInflate>();
+    return;
+  }
+  // Last, so that no failure above leaves the stream's memory behind.
+  const int Code = inflateInit(&FStream);
+  if (Code != Z_OK) FailInflate(Code);
 }
 
-TImageDataDecoder::~TImageDataDecoder() { inflateEnd(&FStream); }
+TImageDataDecoder::~TImageDataDecoder() {
+  if (!FFast) inflateEnd(&FStream);
+}
 
 void TImageDataDecoder::StartPass() {
   while (FPass < FPicture.Passes.size() && FPicture.Passes[FPass].Pass.Height == 0) ++FPass;
@@ -37,6 +44,7 @@ void TImageDataDecoder::StartPass() {
   FRowBytes = PackedRowBytes(FPicture.Passes[FPass].Pass.Width, BitsPerPixel(FPicture.Header));
   FPrevious = FZeros.data();
 }
+
 
 void TImageDataDecoder::MakeRoom() {
   // The previous row lies just before FHead, where the move would overwrite it.
@@ -50,11 +58,23 @@ void TImageDataDecoder::MakeRoom() {
 }
 
 void TImageDataDecoder::Feed(std::span<const std::uint8_t> Data) {
-  if (Complete()) return;
+  if (FFast) return FeedFast(Data);
+  FeedZlib(Data);
+}
+
+// False for data that the decoder passes over: all of it once the image is
+// complete, and what follows the end of the stream (noted for the reader).
+bool TImageDataDecoder::TakesData(std::span<const std::uint8_t> Data) {
+  if (Complete()) return false;
   if (FStreamEnded) {
     FDataAfterEnd = FDataAfterEnd || !Data.empty();
-    return;
+    return false;
   }
+  return true;
+}
+
+void TImageDataDecoder::FeedZlib(std::span<const std::uint8_t> Data) {
+  if (!TakesData(Data)) return;
   FStream.next_in = const_cast<Bytef*>(Data.data());
   FStream.avail_in = static_cast<uInt>(Data.size());
   while (!Complete()) {
@@ -78,6 +98,41 @@ void TImageDataDecoder::Feed(std::span<const std::uint8_t> Data) {
   }
   FStream.next_in = nullptr;
   FStream.avail_in = 0;
+}
+
+// The fast path must end in one of two ways that zlib would end the same
+// way: the image complete and the stream read to its verified end in the same
+// piece, or not complete yet with every byte taken. Anything else (a refusal,
+// a stream it may read otherwise than zlib, an image complete before the
+// stream's end) gives up, and the reader starts again with zlib alone, so
+// that every message and the place where it is raised are zlib's.
+void TImageDataDecoder::FeedFast(std::span<const std::uint8_t> Data) {
+  if (!TakesData(Data)) return;
+  const std::uint8_t* In = Data.data();
+  std::size_t InBytes = Data.size();
+  if (FHeaderBytesSeen < 2 && InBytes > 0) {
+    if (FHeaderBytesSeen == 0) FFirstByte = In[0];
+    const std::size_t Seen = FHeaderBytesSeen + InBytes;
+    if (Seen >= 2 && !TFastInflate::ReadsLikeZlib(FFirstByte, In[1 - FHeaderBytesSeen])) throw EFastInflateGaveUp{};
+    FHeaderBytesSeen = std::min<std::size_t>(2, Seen);
+  }
+  while (!Complete()) {
+    if (FTail == FBuffer.size()) MakeRoom();
+    std::uint8_t* Out = FBuffer.data() + FTail;
+    std::size_t OutBytes = FBuffer.size() - FTail;
+    const std::size_t Room = OutBytes, Given = InBytes;
+    const TFastInflate::TResult Result = FFast->Inflate(In, InBytes, Out, OutBytes);
+    if (Result == TFastInflate::TResult::Rejected) throw EFastInflateGaveUp{};
+    FTail += Room - OutBytes;
+    TakeRows();
+    if (Result == TFastInflate::TResult::End) {
+      if (!Complete()) throw EFastInflateGaveUp{};
+      return;
+    }
+    if (Complete()) throw EFastInflateGaveUp{};
+    if (InBytes == 0 && OutBytes > 0) return;
+    if (InBytes == Given && OutBytes == Room) throw EFastInflateGaveUp{};
+  }
 }
 
 void TImageDataDecoder::TakeRows() {

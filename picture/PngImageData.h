@@ -4,23 +4,32 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "picture/FastInflate.h"
+#include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
 #include "picture/PngPixels.h"
+
+// Thrown by the fast inflate where it cannot vouch that zlib reads the stream
+// as it does; the reader then reads the file again with zlib alone.
+struct EFastInflateGaveUp {};
 
 class TImageDataDecoder {
  public:
   // Picture gives the header and receives the converted rows; it and
   // Tables must outlive the decoder.
-  TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert, TPixelTables& Tables);
+  TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert, TPixelTables& Tables,
+                    TInflatePath Path = TInflatePath::Zlib);
   ~TImageDataDecoder();
   TImageDataDecoder(const TImageDataDecoder&) = delete;
   TImageDataDecoder& operator=(const TImageDataDecoder&) = delete;
 
   // Inflates the next piece of IDAT data. Raises the invalid-compressed-data
   // message for a zlib error. Bytes after the complete image are ignored.
+  // On the fast path, raises EFastInflateGaveUp instead of any message.
   void Feed(std::span<const std::uint8_t> Data);
 
   bool Complete() const { return FPass == FPicture.Passes.size(); }
@@ -29,6 +38,9 @@ class TImageDataDecoder {
   bool DataAfterStreamEnd() const { return FDataAfterEnd; }
 
  private:
+  bool TakesData(std::span<const std::uint8_t> Data);
+  void FeedZlib(std::span<const std::uint8_t> Data);
+  void FeedFast(std::span<const std::uint8_t> Data);
   void TakeRows();
   void StartPass();
   void MakeRoom();
@@ -42,11 +54,15 @@ class TImageDataDecoder {
   std::uint32_t FRow = 0;             // rows of the pass done
   std::size_t FRowBytes = 0;          // this pass, without the filter byte
   // Inflated bytes; [FHead, FTail) is not yet taken as rows. Large, so that
-  // zlib works in long runs.
+  // the inflate works in long runs.
   std::vector<std::uint8_t> FBuffer;
   std::size_t FHead = 0, FTail = 0;
   const std::uint8_t* FPrevious = nullptr;  // the last restored row, or zeros
   std::vector<std::uint8_t> FZeros, FSavedRow;
   bool FStreamEnded = false;
   bool FDataAfterEnd = false;
+
+  std::unique_ptr<TFastInflate> FFast;  // the fast path's inflate, or none
+  std::uint8_t FFirstByte = 0;          // of a stream header split between pieces
+  std::size_t FHeaderBytesSeen = 0;
 };

@@ -1,5 +1,6 @@
 #include "picture/PngPixels.h"
 
+#include "picture/FastTruecolour.h"
 #include "picture/PngBytes.h"
 
 namespace {
@@ -131,6 +132,12 @@ bool ComposesAlpha(std::uint8_t ColourType, bool HasTransparency) {
 }
 
 TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma) {
+  const TRowConverter Plain = PlainRowConverterFor(Header, HasTransparency, Gamma);
+  static const bool HasSsse3 = ProcessorHasSsse3();
+  return Plain == Truecolour<8, false, false> && HasSsse3 ? TruecolourSsse3 : Plain;
+}
+
+TRowConverter PlainRowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma) {
   const bool Wide = Header.BitDepth == 16;
   const bool WithGamma = Gamma != IdentityGamma();
   switch (Header.ColourType) {

@@ -30,6 +30,8 @@ bool ComposesAlpha(std::uint8_t ColourType, bool HasTransparency);
 // picture so that the row loops hold no branch on the format; Gamma is the
 // table in force for the picture's colour samples.
 TRowConverter RowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma);
+// The same without the vectorised forms: the reference they are held to.
+TRowConverter PlainRowConverterFor(const TPngHeader& Header, bool HasTransparency, const TGammaTable& Gamma);
 
 // Fills Tables.Grey for the depth: each sample scaled to 0..255, then Gamma.
 void FillGreyTable(TPixelTables& Tables, std::uint8_t BitDepth);

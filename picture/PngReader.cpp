@@ -24,11 +24,21 @@ bool IsUnknownCritical(std::string_view Type) {
 
 class TPngReader {
  public:
-  explicit TPngReader(TPngSource& Source) : FSource(Source), FChunks(Source) {
+  TPngReader(TPngSource& Source, TInflatePath Path) : FSource(Source), FChunks(Source), FPath(Path) {
     FTables.Gamma = IdentityGamma();
   }
 
   std::unique_ptr<TPngPicture> Read() {
+    try {
+      return ReadChunks();
+    } catch (const EKorvaneError&) {
+      if (FImage && FPath == TInflatePath::Fast) throw EFastInflateGaveUp{};
+      throw;
+    }
+  }
+
+ private:
+  std::unique_ptr<TPngPicture> ReadChunks() {
     FChunks.ReadSignature();
     for (bool First = true;; First = false) {
       FChunks.BeginChunk();
@@ -43,7 +53,6 @@ class TPngReader {
     return std::move(FPicture);
   }
 
- private:
   // The conditions that the type alone decides, before any of the data.
   void CheckChunkType(bool First) {
     const std::string_view Type = FChunks.Type();
@@ -151,11 +160,12 @@ class TPngReader {
     const std::uint32_t PixelBytes = FPicture->Alpha ? 4 : 3;
     for (const TPngPass& Pass : PassesOf(Header, Storage))
       FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Fillable)});
-    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables);
+    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables, FPath);
   }
 
   TPngSource& FSource;
   TChunkReader FChunks;
+  TInflatePath FPath;
   std::unique_ptr<TPngPicture> FPicture;
   TPixelTables FTables;
   bool FHavePalette = false;
@@ -165,4 +175,17 @@ class TPngReader {
 
 }  // namespace
 
-std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source) { return TPngReader(Source).Read(); }
+// The fast path reads the file once and, should its inflate give up or the
+// file be refused once its image data has begun, once more with zlib alone:
+// a refusal then comes from the reference, with its message in its place. A
+// source that cannot be read twice is read with zlib alone.
+std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source, TInflatePath Path) {
+  if (Path == TInflatePath::Fast && Source.CanRewind()) {
+    try {
+      return TPngReader(Source, TInflatePath::Fast).Read();
+    } catch (const EFastInflateGaveUp&) {
+    }
+    Source.Rewind();
+  }
+  return TPngReader(Source, TInflatePath::Zlib).Read();
+}

@@ -3,7 +3,9 @@
 // IEND, each refusal raised where its condition is first met.
 #include <memory>
 
+#include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
 #include "picture/PngSource.h"
 
-std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source);
+std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source,
+                                            TInflatePath Path = TInflatePath::Fast);

@@ -21,6 +21,8 @@ class TRowStore {
     return FBlocks[Index / FRowsPerBlock].get() + std::size_t(Index % FRowsPerBlock) * FRowBytes;
   }
   std::uint32_t Rows() const { return FRows; }
+  // Starts again from the first row, keeping the blocks.
+  void Rewind() { FRows = 0; }
 
  private:
   std::size_t FRowBytes;

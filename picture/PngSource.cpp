@@ -64,3 +64,10 @@ void TFileSource::Consume(std::size_t Bytes) {
 std::uint64_t TFileSource::Remaining() const {
   return FSize == UINT64_MAX ? UINT64_MAX : FSize - std::min(FSize, FConsumed);
 }
+
+void TFileSource::Rewind() {
+  // Should the seek fail, the reads that follow fail as at the end of the file.
+  ::lseek(FHandle, 0, SEEK_SET);
+  FStart = FEnd = 0;
+  FConsumed = 0;
+}

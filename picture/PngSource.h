@@ -16,19 +16,25 @@ class TPngSource {
   // Bytes not yet consumed, or UINT64_MAX when that cannot be known.
   virtual std::uint64_t Remaining() const = 0;
 
+  // Whether the bytes can be read again from the first, and going back there.
+  virtual bool CanRewind() const = 0;
+  virtual void Rewind() = 0;
+
   // Copies up to Count bytes; fewer only at the end.
   std::size_t Read(std::uint8_t* To, std::size_t Count);
 };
 
 class TMemorySource final : public TPngSource {
  public:
-  explicit TMemorySource(std::span<const std::uint8_t> Bytes) : FBytes(Bytes) {}
+  explicit TMemorySource(std::span<const std::uint8_t> Bytes) : FAll(Bytes), FBytes(Bytes) {}
   std::span<const std::uint8_t> Peek() override { return FBytes; }
   void Consume(std::size_t Bytes) override { FBytes = FBytes.subspan(Bytes); }
   std::uint64_t Remaining() const override { return FBytes.size(); }
+  bool CanRewind() const override { return true; }
+  void Rewind() override { FBytes = FAll; }
 
  private:
-  std::span<const std::uint8_t> FBytes;
+  std::span<const std::uint8_t> FAll, FBytes;
 };
 
 class TFileSource final : public TPngSource {
@@ -43,6 +49,9 @@ class TFileSource final : public TPngSource {
   std::span<const std::uint8_t> Peek() override;
   void Consume(std::size_t Bytes) override;
   std::uint64_t Remaining() const override;
+  // Only a regular file can be read again.
+  bool CanRewind() const override { return FSize != UINT64_MAX; }
+  void Rewind() override;
 
  private:
   int FHandle = -1;

@@ -13,7 +13,13 @@ void TBitmap24::SetHeight(std::int32_t NewHeight) {
   if (NewHeight != FHeight) Resize(FWidth, NewHeight);
 }
 
-void TBitmap24::Resize(std::int32_t NewWidth, std::int32_t NewHeight) {
+void TBitmap24::SetSizeForOverwrite(std::int32_t NewWidth, std::int32_t NewHeight) {
+  FStorage.reset();
+  FWidth = FHeight = 0;
+  Resize(NewWidth, NewHeight, false);
+}
+
+void TBitmap24::Resize(std::int32_t NewWidth, std::int32_t NewHeight, bool Fill) {
   NewWidth = std::max(NewWidth, 0);
   NewHeight = std::max(NewHeight, 0);
   // While one dimension is 0 there are no pixels: only the size is recorded.
@@ -22,7 +28,7 @@ void TBitmap24::Resize(std::int32_t NewWidth, std::int32_t NewHeight) {
     const std::uint32_t NewStride = StrideFor(NewWidth);
     const std::uint64_t Bytes = CheckedArea(NewStride, static_cast<std::uint64_t>(NewHeight), 1);
     Fresh = AllocateBytes(Bytes);
-    std::memset(Fresh.get(), 0xFF, Bytes);
+    if (Fill) std::memset(Fresh.get(), 0xFF, Bytes);
     if (FStorage) {
       const std::uint32_t OldStride = StrideFor(FWidth);
       const std::size_t KeptBytes = static_cast<std::size_t>(std::min(FWidth, NewWidth)) * 3;

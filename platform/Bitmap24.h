@@ -22,6 +22,11 @@ class TBitmap24 {
   void SetWidth(std::int32_t NewWidth);
   void SetHeight(std::int32_t NewHeight);
 
+  // Both dimensions at once for a raster whose every byte the caller writes
+  // before it reads one: the storage is neither filled nor copied, so that
+  // its pages are first touched by the writing itself. Raises as above.
+  void SetSizeForOverwrite(std::int32_t NewWidth, std::int32_t NewHeight);
+
   // Row Row counted from the top; no bounds check, as the row table relies on.
   std::uint8_t* ScanLine(std::int32_t Row);
   const std::uint8_t* ScanLine(std::int32_t Row) const;
@@ -31,7 +36,7 @@ class TBitmap24 {
   }
 
  private:
-  void Resize(std::int32_t NewWidth, std::int32_t NewHeight);
+  void Resize(std::int32_t NewWidth, std::int32_t NewHeight, bool Fill = true);
 
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;

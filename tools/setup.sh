@@ -13,11 +13,13 @@ FuzzSeconds=${FUZZ_SECONDS:-60}
 Packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-  zlib1g-dev libturbojpeg0-dev libgtest-dev libbenchmark-dev
+  zlib1g-dev libisal-dev libturbojpeg0-dev libgtest-dev libbenchmark-dev
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time
   libeigen3-dev espeak-ng sox
+  help2man librsvg2-bin desktop-file-utils appstream bash-completion man-db
+  dpkg-dev lintian
 )
 
 as_root() {

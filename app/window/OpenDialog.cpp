@@ -24,8 +24,12 @@ bool TOpenDialog::Execute() {
   if (!FFileName.empty()) Dialog.selectFile(QString::fromStdString(FFileName));
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
 
-  const QFileInfo Chosen(Dialog.selectedFiles().first());
+  Choose(Dialog.selectedFiles().first().toStdString());
+  return true;
+}
+
+void TOpenDialog::Choose(const std::string& Path) {
+  const QFileInfo Chosen(QString::fromStdString(Path));
   FFileName = QDir::toNativeSeparators(Chosen.absoluteFilePath()).toStdString();
   QDir::setCurrent(Chosen.absolutePath());
-  return true;
 }

@@ -18,6 +18,12 @@ class TOpenDialog {
   // cancelled, which changes nothing.
   bool Execute();
 
+  // What a confirmed choice of Path does, without showing the dialog: the
+  // name kept as a full path, its folder made the current folder. The
+  // window's other ways in (the picture named at start, a dropped file) go
+  // through here so that they run exactly as a choice in the dialog would.
+  void Choose(const std::string& Path);
+
   // The full path of the last chosen file.
   const std::string& FileName() const { return FFileName; }
 

@@ -1,12 +1,15 @@
 #include "app/window/Unit1.h"
 
 #include <QFont>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <exception>
 #include <new>
 
 #include "app/Run.h"
+#include "app/window/FileDrop.h"
 #include "app/window/ProgressBar.h"
 #include "platform/qt/ErrorBoxDialog.h"
 #include "sound/playback/MediaPlayer.h"
@@ -51,16 +54,36 @@ TForm1::TForm1(QWidget* Parent)
 
   OpenDialog1.SetFilter("PNG image|*.png");
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  AddDesktopWaysIn();
   FormCreate();
+}
+
+// Ctrl+O clicks Button1, which does nothing while the button is disabled; a
+// dropped file is taken under the same condition.
+void TForm1::AddDesktopWaysIn() {
+  connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, Button1,
+          &QPushButton::click);
+  new TFileDrop(
+      this, [this] { return Button1->isEnabled(); },
+      [this](const std::string& Picture) { OpenPicture(Picture); });
 }
 
 void TForm1::FormCreate() { CreateRunState(); }
 
+void TForm1::Button1Click() {
+  if (OpenDialog1.Execute()) RunChosenPicture();
+}
+
+void TForm1::OpenPicture(const std::string& Picture) {
+  if (!Button1->isEnabled()) return;
+  OpenDialog1.Choose(Picture);
+  RunChosenPicture();
+}
+
 // No step catches a failure: the first one ends the run, the later steps do
 // not happen and Button1 stays disabled. Exceptions cannot cross Qt's event
 // loop, so this is where the default error box is shown in their place.
-void TForm1::Button1Click() {
-  if (!OpenDialog1.Execute()) return;
+void TForm1::RunChosenPicture() {
   Button1->setEnabled(false);
   try {
     MediaPlayer1->Close();

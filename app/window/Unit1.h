@@ -27,7 +27,17 @@ class TForm1 : public QWidget {
   void FormCreate();
   void Button1Click();
 
+  // The run on Picture as if it had been confirmed in OpenDialog1: named on
+  // the command line or dropped onto the window. Like a click, it does
+  // nothing while Button1 is disabled.
+  void OpenPicture(const std::string& Picture);
+
  private:
+  // Ctrl+O and files dropped onto the window.
+  void AddDesktopWaysIn();
+  // The run from the disabling of Button1 on, on the dialog's chosen name.
+  void RunChosenPicture();
+
   // The steps of a run, as the window calls them.
   void LoadPicture(const std::string& FileName);
   void DecodeSpiral();

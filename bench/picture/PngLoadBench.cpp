@@ -1,7 +1,8 @@
-// Loading a 2048 x 2048 truecolour picture against zlib alone inflating the
-// same picture's image data, both timed in one run. The reader's own work
-// (reading the file, CRCs, restoring the rows, turning them into
-// blue-green-red, drawing) should cost at most 0.6 times the inflating.
+// Loading a truecolour picture against zlib alone inflating the same
+// picture's image data, both timed in one run, and the load with zlib alone
+// as the reader's inflate beside it. The whole load (reading the file, CRCs,
+// inflating, restoring the rows, turning them into blue-green-red, drawing)
+// should cost at most 0.6 times zlib's inflating alone.
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,12 +12,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchTools.h"
 #include "picture/PictureLoading.h"
+#include "picture/PngReader.h"
 #include "picture/PngWriter.h"
 #include "platform/Bitmap24.h"
 
@@ -62,23 +68,6 @@ TPngImage SpiralLike() {
   return Image;
 }
 
-std::vector<std::uint8_t> ImageDataStream(const std::vector<std::uint8_t>& File) {
-  std::vector<std::uint8_t> Stream;
-  for (std::size_t At = 8; At + 12 <= File.size();) {
-    const std::size_t Length = std::size_t(File[At]) << 24 | std::size_t(File[At + 1]) << 16 | std::size_t(File[At + 2]) << 8 | File[At + 3];
-    if (std::equal(File.begin() + At + 4, File.begin() + At + 8, "IDAT"))
-      Stream.insert(Stream.end(), File.begin() + At + 8, File.begin() + At + 8 + Length);
-    At += 12 + Length;
-  }
-  return Stream;
-}
-
-void InflateAlone(const std::vector<std::uint8_t>& Stream, std::vector<std::uint8_t>& Raw) {
-  uLongf Size = static_cast<uLongf>(Raw.size());
-  if (uncompress(Raw.data(), &Size, Stream.data(), static_cast<uLong>(Stream.size())) != Z_OK || Size != Raw.size())
-    throw std::runtime_error("inflate failed");
-}
-
 void LoadPicture(const std::string& Name, TBitmap24& Raster) {
   TPngObject Picture;
   Picture.LoadFromFile(Name);
@@ -88,12 +77,6 @@ void LoadPicture(const std::string& Name, TBitmap24& Raster) {
 struct TTimes {
   double Wall, Processor;
 };
-
-double ThreadSeconds() {
-  timespec Now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
-}
 
 // Wall-clock time, and the processor time of this thread, which other
 // processes on a busy machine do not inflate.
@@ -106,44 +89,63 @@ TTimes Seconds(TBody Body) {
           ThreadSeconds() - StartProcessor};
 }
 
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  return Values[Values.size() / 2];
+// The load with zlib alone inflating, the reference the fast path is held to.
+void LoadPictureThroughZlib(const std::string& Name, TBitmap24& Raster) {
+  TFileSource Source(Name);
+  const std::unique_ptr<TPngPicture> Picture = ReadPngPicture(Source, TInflatePath::Zlib);
+  DrawPicture(*Picture, Raster);
 }
 
-void Measure(const char* Kind, const TPngImage& Image, int Runs) {
-  const std::vector<std::uint8_t> File = EncodePng(Image);
-  const std::string Name = (std::filesystem::temp_directory_path() / ("png_load_bench_" + std::to_string(::getpid()) + ".png")).string();
-  SavePngFile(Image, Name);
+std::vector<std::uint8_t> FileBytes(const std::string& Name) {
+  std::ifstream In(Name, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(In), {});
+}
+
+void Measure(const std::string& Kind, const std::string& Name, int Runs) {
+  const std::vector<std::uint8_t> File = FileBytes(Name);
   const std::vector<std::uint8_t> Stream = ImageDataStream(File);
-  std::vector<std::uint8_t> Raw(std::size_t(Side) * (1 + 3 * Side));
   TBitmap24 Raster;
   LoadPicture(Name, Raster);  // the raster keeps its size from here on, as for a run on same-sized pictures
-  std::vector<TTimes> Inflate, Load;
+  std::vector<std::uint8_t> Raw(std::size_t(Raster.Height()) * (1 + 3 * std::size_t(Raster.Width())));
+  std::vector<TTimes> Inflate, Load, ZlibLoad;
   for (int Run = 0; Run < Runs; ++Run) {
     Inflate.push_back(Seconds([&] { InflateAlone(Stream, Raw); }));
     Load.push_back(Seconds([&] { LoadPicture(Name, Raster); }));
+    ZlibLoad.push_back(Seconds([&] { LoadPictureThroughZlib(Name, Raster); }));
   }
-  std::filesystem::remove(Name);
-  std::printf("%-7s file %8zu bytes\n", Kind, File.size());
+  std::printf("%-7s file %8zu bytes\n", Kind.c_str(), File.size());
   for (const auto Clock : {&TTimes::Wall, &TTimes::Processor}) {
-    std::vector<double> InflateTimes, LoadTimes;
-    for (int Run = 0; Run < Runs; ++Run) {
-      InflateTimes.push_back(Inflate[Run].*Clock);
-      LoadTimes.push_back(Load[Run].*Clock);
-    }
-    const double InflateMedian = Median(InflateTimes), LoadMedian = Median(LoadTimes);
-    std::printf("  %-9s inflate %7.2f ms  load %7.2f ms  ratio %.2f\n", Clock == &TTimes::Wall ? "wall" : "processor",
-                InflateMedian * 1e3, LoadMedian * 1e3, LoadMedian / InflateMedian);
+    const auto MedianOf = [&](const std::vector<TTimes>& Times) {
+      std::vector<double> Values;
+      for (const TTimes& Each : Times) Values.push_back(Each.*Clock);
+      return Median(Values);
+    };
+    const double InflateMedian = MedianOf(Inflate), LoadMedian = MedianOf(Load), ZlibMedian = MedianOf(ZlibLoad);
+    std::printf("  %-9s inflate %7.2f ms  load %7.2f ms  ratio %.2f   load through zlib %7.2f ms  ratio %.2f\n",
+                Clock == &TTimes::Wall ? "wall" : "processor", InflateMedian * 1e3, LoadMedian * 1e3,
+                LoadMedian / InflateMedian, ZlibMedian * 1e3, ZlibMedian / InflateMedian);
   }
+}
+
+void MeasureMade(const char* Kind, const TPngImage& Image, int Runs) {
+  const std::string Name = (std::filesystem::temp_directory_path() / ("png_load_bench_" + std::to_string(::getpid()) + ".png")).string();
+  SavePngFile(Image, Name);
+  Measure(Kind, Name, Runs);
+  std::filesystem::remove(Name);
 }
 
 }  // namespace
 
+// png_load_bench [RUNS [PICTURE.png...]]: the pictures given, or else a
+// photo-like and a spiral-like one made here.
 int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  std::printf("2048 x 2048 truecolour, medians of %d runs (target: photo load at most 1.60 x inflate)\n", Runs);
-  Measure("photo", PhotoLike(), Runs);
-  Measure("spiral", SpiralLike(), Runs);
+  std::printf("truecolour pictures, medians of %d runs (target: load at most 0.6 x inflate)\n", Runs);
+  if (argc > 2) {
+    for (int Arg = 2; Arg < argc; ++Arg) Measure(std::filesystem::path(argv[Arg]).filename().string(), argv[Arg], Runs);
+    return 0;
+  }
+  MeasureMade("photo", PhotoLike(), Runs);
+  MeasureMade("spiral", SpiralLike(), Runs);
   return 0;
 }

@@ -10,41 +10,16 @@
 #include "ModalAnswers.h"
 #include "app/Run.h"
 #include "app/window/ProgressBar.h"
-#include "app/window/Unit1.h"
-#include "picture/PngWriter.h"
 #include "platform/ErrorBox.h"
 #include "sound/playback/MediaPlayer.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/support/SpiralFixture.h"
-#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Window : public TTempFolderTest {
- protected:
-  void SetUp() override {
-    TTempFolderTest::SetUp();
-    fs::current_path(fs::temp_directory_path());
-    Form = std::make_unique<TForm1>();
-    Form->show();
-  }
-  void TearDown() override {
-    Form.reset();
-    TTempFolderTest::TearDown();
-  }
-  std::unique_ptr<TForm1> Form;
-};
-
-// A picture with no dark pixel anywhere: the centre cannot be found.
-fs::path WriteGreyPicture(const fs::path& Path) {
-  TPngImage Image;
-  Image.Width = Image.Height = 64;
-  Image.ColourType = 0;
-  Image.Pixels.assign(64 * 64, 128);
-  SavePngFile(Image, Path.string());
-  return Path;
-}
+using Window = TWindowTest;
 
 }  // namespace
 

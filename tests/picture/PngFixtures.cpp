@@ -131,6 +131,22 @@ TBytes Deflated(const TBytes& Raw) {
   return Packed;
 }
 
+TBytes DeflatedWith(const TBytes& Raw, int Level, int WindowBits, int Strategy) {
+  z_stream Stream{};
+  if (deflateInit2(&Stream, Level, Z_DEFLATED, WindowBits, 8, Strategy) != Z_OK)
+    throw std::runtime_error("deflate failed");
+  TBytes Packed(deflateBound(&Stream, static_cast<uLong>(Raw.size())));
+  Stream.next_in = const_cast<Bytef*>(Raw.data());
+  Stream.avail_in = static_cast<uInt>(Raw.size());
+  Stream.next_out = Packed.data();
+  Stream.avail_out = static_cast<uInt>(Packed.size());
+  const int Code = deflate(&Stream, Z_FINISH);
+  Packed.resize(Stream.total_out);
+  deflateEnd(&Stream);
+  if (Code != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return Packed;
+}
+
 std::vector<TFileChunk> ChunksOf(const TBytes& File) {
   std::vector<TFileChunk> Chunks;
   for (std::size_t At = 8; At + 12 <= File.size();) {

@@ -22,6 +22,8 @@ TBytes IhdrData(std::uint32_t Width, std::uint32_t Height, std::uint8_t BitDepth
                 std::uint8_t ColourType, std::uint8_t Interlace = 0, std::uint8_t Compression = 0);
 TBytes BigEndian32(std::uint32_t Value);
 TBytes Deflated(const TBytes& Raw);
+// A zlib stream made with the given level, window size and strategy.
+TBytes DeflatedWith(const TBytes& Raw, int Level, int WindowBits, int Strategy);
 TBytes Concat(const std::vector<TBytes>& Parts);
 
 // A file split back into its chunks (type and data), for patching.

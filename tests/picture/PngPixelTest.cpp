@@ -1,8 +1,11 @@
 // The bytes each kind of picture leaves in the raster. Expected values are
 // worked out by hand from the pixel rules, not by the reader's code.
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 #include "PngLoading.h"
+#include "picture/FastTruecolour.h"
 
 namespace {
 
@@ -351,3 +354,24 @@ INSTANTIATE_TEST_SUITE_P(Formats, PngInterlace, testing::ValuesIn(AllFormats()),
                          [](const auto& Info) { return FormatName(Info.param); });
 
 }  // namespace
+
+// The sixteen-byte form of the commonest row against the plain converter, at
+// every width up to a few steps and a long one, with a guard after the row.
+TEST(PngTruecolourRow, VectorisedRowsEqualThePlainOnes) {
+  if (!ProcessorHasSsse3()) GTEST_SKIP() << "no SSSE3 here";
+  TPngHeader Header{};
+  Header.ColourType = 2;
+  Header.BitDepth = 8;
+  TPixelTables Tables;
+  Tables.Gamma = IdentityGamma();
+  const TRowConverter Plain = PlainRowConverterFor(Header, false, Tables.Gamma);
+  std::mt19937 Random(3);
+  for (std::uint32_t Width : {1u, 2u, 5u, 6u, 7u, 10u, 11u, 16u, 31u, 2048u}) {
+    std::vector<std::uint8_t> Samples(3 * Width);
+    for (std::uint8_t& Byte : Samples) Byte = static_cast<std::uint8_t>(Random());
+    std::vector<std::uint8_t> Expected(3 * Width + 16, 0xA5), Actual(3 * Width + 16, 0xA5);
+    Plain(Samples.data(), Width, Expected.data(), Tables);
+    TruecolourSsse3(Samples.data(), Width, Actual.data(), Tables);
+    EXPECT_EQ(Actual, Expected) << "width " << Width;
+  }
+}

@@ -1,0 +1,124 @@
+#include "decoder/FastUnwrapping.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/WorkerPool.h"
+
+namespace {
+
+// Rows per piece of work: large enough that handing pieces out costs
+// nothing, small enough that the two threads finish together and the
+// progress bar moves smoothly.
+constexpr std::int32_t RowsPerPiece = 32;
+
+static_assert(UnwrappedWidth <= 1024, "the filter's bound takes columns below 2^10");
+
+}  // namespace
+
+bool FilterHolds(const TCentre& Centre, const TSchedule& Schedule, std::int32_t Height) {
+  const auto Within = [](TExtended X, TExtended Low, TExtended High) { return X >= Low && X <= High; };
+  return Within(Centre.Row, 0, 2048) && Within(Centre.Column, 0, 2048) &&
+         Within(static_cast<TExtended>(Height) * Schedule.RadiusStep, 0, 15);
+}
+
+void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+                       std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
+                       TCoordinateKernel Kernel, TFilterCounts& Counts) {
+  const TBearingTerms Terms = BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
+  const TExtended Shift = static_cast<TExtended>(Row) * Schedule.RadiusStep;
+  const TDoubleRow Line{static_cast<double>(Centre.Column), static_cast<double>(Centre.Row),
+                        static_cast<double>(Terms.ColumnFactor), static_cast<double>(Terms.RowFactor),
+                        static_cast<double>(Shift)};
+  alignas(32) std::int32_t Columns[UnwrappedWidth], Rows[UnwrappedWidth], Unsure[UnwrappedWidth];
+  const int UnsureCount = Kernel(Line, Columns, Rows, Unsure);
+  for (int At = 0; At < UnsureCount; ++At) {
+    const std::int32_t Column = Unsure[At];
+    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
+    Columns[Column] = RoundHalfUp(Centre.Column + Offset.Column);
+    Rows[Column] = RoundHalfUp(Centre.Row + Offset.Row);
+  }
+  // Apart, the sums and the grey triples are loops the compiler vectorises.
+  const TRasterView Raster = Source;
+  alignas(32) std::uint8_t Values[UnwrappedWidth];
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Values[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) {
+    Target[3 * Column] = Values[Column];
+    Target[3 * Column + 1] = Values[Column];
+    Target[3 * Column + 2] = Values[Column];
+  }
+  Counts.Points += UnwrappedWidth;
+  Counts.Redone += static_cast<std::uint64_t>(UnsureCount);
+}
+
+TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+                           const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
+  const std::int32_t Height = Unwrapped.UnwrappedBitmap.Height();
+  const bool Filtered = FilterHolds(Centre, Schedule, Height);
+  const TCoordinateKernel Kernel = FastestCoordinateKernel();
+  TWorkerPool& Pool = TWorkerPool::Shared();
+  const std::int32_t Pieces = (Height + RowsPerPiece - 1) / RowsPerPiece;
+
+  std::vector<TColumnMeans> Sums(static_cast<std::size_t>(Pool.Threads()), TColumnMeans{});
+  std::vector<TFilterCounts> ThreadCounts(Sums.size());
+  const auto Finished = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(Pieces));
+  std::atomic<std::int32_t> NextPiece{0}, PiecesDone{0};
+
+  const auto WorkPiece = [&](int Thread, std::int32_t Piece) {
+    const std::int32_t End = std::min(Height, (Piece + 1) * RowsPerPiece);
+    for (std::int32_t Row = Piece * RowsPerPiece; Row < End; ++Row) {
+      std::uint8_t* Target = Unwrapped.UnwrappedRows[Row];
+      if (Filtered)
+        UnwrapRowFiltered(Source, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread]);
+      else
+        UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread]);
+    }
+    Finished[static_cast<std::size_t>(Piece)].store(true, std::memory_order_release);
+    PiecesDone.fetch_add(1, std::memory_order_release);
+    PiecesDone.notify_one();
+  };
+  // The caller works too, and between its pieces steps the bar over every
+  // row finished so far in order; once no piece is left it waits for the rest.
+  std::int32_t Reported = 0;
+  const auto StepFinishedRows = [&] {
+    for (; Reported < Pieces && Finished[static_cast<std::size_t>(Reported)].load(std::memory_order_acquire); ++Reported)
+      for (std::int32_t Row = Reported * RowsPerPiece; Row < std::min(Height, (Reported + 1) * RowsPerPiece); ++Row)
+        Progress.StepIt();
+  };
+  const auto Job = [&](int Thread) {
+    if (Thread != 0) {
+      for (std::int32_t Piece; (Piece = NextPiece.fetch_add(1)) < Pieces;) WorkPiece(Thread, Piece);
+      return;
+    }
+    try {
+      for (std::int32_t Piece; (Piece = NextPiece.fetch_add(1)) < Pieces;) {
+        WorkPiece(0, Piece);
+        StepFinishedRows();
+      }
+      for (std::int32_t Done = PiecesDone.load(std::memory_order_acquire); Reported < Pieces;
+           Done = PiecesDone.load(std::memory_order_acquire)) {
+        StepFinishedRows();
+        if (Reported < Pieces) PiecesDone.wait(Done, std::memory_order_acquire);
+      }
+    } catch (...) {
+      // A failing bar ends the pass: no new piece is handed out.
+      NextPiece.store(Pieces);
+      throw;
+    }
+  };
+  Pool.RunOnAll(Job);
+
+  TColumnMeans ColumnSums{};
+  for (const TColumnMeans& ThreadSums : Sums)
+    for (std::size_t Column = 0; Column < ColumnSums.size(); ++Column) ColumnSums[Column] += ThreadSums[Column];
+  if (Counts)
+    for (const TFilterCounts& Each : ThreadCounts) {
+      Counts->Points += Each.Points;
+      Counts->Redone += Each.Redone;
+    }
+  return ColumnSums;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Threads started once for the whole program, one per processor beyond the
+// caller's, that a step lends its work to. A step stays the caller's: it
+// hands each thread the same job, works on it itself, and returns only when
+// every thread has finished.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TWorkerPool {
+ public:
+  // The program's pool, started on first use.
+  static TWorkerPool& Shared();
+
+  explicit TWorkerPool(int Workers);
+  ~TWorkerPool();
+  TWorkerPool(const TWorkerPool&) = delete;
+  TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+  // The workers and the caller.
+  int Threads() const { return static_cast<int>(FWorkers.size()) + 1; }
+
+  // Runs Job(Thread) on every thread at once, thread 0 being the caller, and
+  // returns when all have returned. Job must not throw on the workers.
+  void RunOnAll(const std::function<void(int Thread)>& Job);
+
+ private:
+  void Serve(int Thread);
+
+  std::vector<std::thread> FWorkers;
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  const std::function<void(int)>* FJob = nullptr;
+  std::uint64_t FRound = 0;  // counts the jobs handed out
+  int FBusy = 0;             // workers still on this round's job
+  bool FStopping = false;
+};

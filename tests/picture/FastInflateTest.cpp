@@ -1,0 +1,137 @@
+// The reader's fast inflate against zlib alone: the same picture bytes for
+// every accepted file and the same message for every refused one, and a
+// second reading with zlib exactly where the fast inflate cannot vouch for
+// zlib's reading.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "PngFixtures.h"
+#include "picture/PngReader.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// A memory source that counts how often the reader goes back to its start.
+class TCountingSource final : public TPngSource {
+ public:
+  explicit TCountingSource(const TBytes& File) : FBytes(File) {}
+  std::span<const std::uint8_t> Peek() override { return FBytes.Peek(); }
+  void Consume(std::size_t Bytes) override { FBytes.Consume(Bytes); }
+  std::uint64_t Remaining() const override { return FBytes.Remaining(); }
+  bool CanRewind() const override { return true; }
+  void Rewind() override {
+    ++Rewinds;
+    FBytes.Rewind();
+  }
+  int Rewinds = 0;
+
+ private:
+  TMemorySource FBytes;
+};
+
+struct TOutcome {
+  std::string Message;  // empty for a picture drawn
+  TBytes Raster;
+  int Rewinds = 0;
+  bool operator==(const TOutcome& Other) const { return Message == Other.Message && Raster == Other.Raster; }
+};
+
+TOutcome Read(const TBytes& File, TInflatePath Path) {
+  TOutcome Outcome;
+  TCountingSource Source(File);
+  try {
+    const auto Picture = ReadPngPicture(Source, Path);
+    TBitmap24 Raster;
+    Raster.SetWidth(static_cast<std::int32_t>(Picture->Header.Width));
+    Raster.SetHeight(static_cast<std::int32_t>(Picture->Header.Height));
+    DrawPicture(*Picture, Raster);
+    for (std::int32_t Row = 0; Row < Raster.Height(); ++Row)
+      Outcome.Raster.insert(Outcome.Raster.end(), Raster.ScanLine(Row), Raster.ScanLine(Row) + 3 * Raster.Width());
+  } catch (const EKorvaneError& Error) {
+    Outcome.Message = Error.what();
+  }
+  Outcome.Rewinds = Source.Rewinds;
+  return Outcome;
+}
+
+// The rows of a 40 x 30 truecolour picture, each with filter byte 0.
+TBytes ImageRows() {
+  const TPngImage Image = PatternImage(40, 30, 8, 2);
+  TBytes Rows;
+  for (std::size_t Row = 0; Row < 30; ++Row) {
+    Rows.push_back(0);
+    Rows.insert(Rows.end(), Image.Pixels.begin() + Row * 120, Image.Pixels.begin() + (Row + 1) * 120);
+  }
+  return Rows;
+}
+
+TBytes Compressed(const TBytes& Raw, int WindowBits) { return DeflatedWith(Raw, 9, WindowBits, Z_DEFAULT_STRATEGY); }
+
+TBytes PictureWithStream(const std::vector<TBytes>& Pieces) {
+  std::vector<TBytes> Chunks = {Chunk("IHDR", IhdrData(40, 30, 8, 2))};
+  for (const TBytes& Piece : Pieces) Chunks.push_back(Chunk("IDAT", Piece));
+  Chunks.push_back(Chunk("IEND", {}));
+  return PngFile(Chunks);
+}
+
+TBytes Cut(const TBytes& Bytes, std::size_t From, std::size_t To) {
+  return TBytes(Bytes.begin() + From, Bytes.begin() + std::min(To, Bytes.size()));
+}
+
+}  // namespace
+
+TEST(FastInflate, EveryRefusedFileGivesZlibsMessage) {
+  for (const TBadPng& Case : RefusalCases()) {
+    const TOutcome Fast = Read(Case.File, TInflatePath::Fast);
+    EXPECT_EQ(Fast, Read(Case.File, TInflatePath::Zlib)) << Case.Name;
+    EXPECT_EQ(Fast.Message, Case.Message) << Case.Name;
+  }
+}
+
+// In whole chunks without a second reading, so the fast inflate itself gave
+// these bytes. In small pieces the stream's check value comes after the
+// image is complete, where only zlib can say whether its reading would have
+// stopped on what the fast inflate still holds unread: those are read again.
+TEST(FastInflate, EveryAcceptedFileInAnyPiecesGivesZlibsBytes) {
+  for (const TNamedPng& Sample : AcceptedSamples())
+    for (const std::size_t Piece : {std::size_t(1), std::size_t(7), std::size_t(1) << 20}) {
+      const TBytes File = WithImageDataSplit(Sample.File, Piece);
+      const TOutcome Fast = Read(File, TInflatePath::Fast);
+      EXPECT_EQ(Fast, Read(File, TInflatePath::Zlib)) << Sample.Name << " in pieces of " << Piece;
+      EXPECT_EQ(Fast.Message, "") << Sample.Name;
+      if (Piece > Sample.File.size()) {
+        EXPECT_EQ(Fast.Rewinds, 0) << Sample.Name;
+      }
+    }
+}
+
+// Streams that the fast inflate leaves to zlib, read again from the start:
+// each still gives exactly zlib's outcome.
+TEST(FastInflate, StreamsItCannotVouchForAreReadAgainWithZlib) {
+  const TBytes Rows = ImageRows();
+  const TBytes Whole = Compressed(Rows, 15);
+  TBytes BadCheck = Whole;
+  BadCheck.at(BadCheck.size() - 1) ^= 1;
+  TBytes Dictionary = Whole;
+  Dictionary[1] = 0xbb;  // 0x78bb: a preset dictionary asked for, header check valid
+  struct TCase {
+    const char* Name;
+    TBytes File;
+  };
+  const TCase Cases[] = {
+      {"a 512-byte window", PictureWithStream({Compressed(Rows, 9)})},
+      {"a preset dictionary", PictureWithStream({Dictionary})},
+      {"a wrong check value", PictureWithStream({BadCheck})},
+      {"the check value in the next chunk", PictureWithStream({Cut(Whole, 0, Whole.size() - 4), Cut(Whole, Whole.size() - 4, Whole.size())})},
+      {"the check value missing", PictureWithStream({Cut(Whole, 0, Whole.size() - 4)})},
+      {"the stream cut short", PictureWithStream({Cut(Whole, 0, Whole.size() / 2)})},
+      {"garbage after the image", PictureWithStream({Concat({Cut(Whole, 0, Whole.size() - 4), {0xff, 0xff, 0xff, 0xff, 0xff}})})},
+  };
+  for (const TCase& Case : Cases) {
+    const TOutcome Fast = Read(Case.File, TInflatePath::Fast);
+    EXPECT_EQ(Fast, Read(Case.File, TInflatePath::Zlib)) << Case.Name;
+    EXPECT_EQ(Fast.Rewinds, 1) << Case.Name;
+  }
+}
