@@ -2,10 +2,13 @@
 // another on the same state, for batches and scripts.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "cli/TerminalProgress.h"
 #include "cli/UnwrappedImage.h"
 #include "fidelity/FidelityDecoder.h"
+#include "picture/FileExtension.h"
 #include "platform/BitmapFile.h"
 #include "sound/PcmSamples.h"
 #include "sound/WaveWriter.h"
@@ -68,8 +72,12 @@ struct TOptions {
   std::vector<std::string> Pictures;
 };
 
-std::string Absolute(const std::string& Path) {
-  return std::filesystem::absolute(std::filesystem::path(Path)).string();
+// The value of an option that names a file or folder: an empty one names none.
+std::string PathValue(int ArgCount, char** Args, int& At) {
+  const std::string Option = Args[At];
+  std::string Value = OptionValue(ProgramName, ArgCount, Args, At);
+  if (Value.empty()) UsageError(ProgramName, "option '" + Option + "' needs a name, not an empty one");
+  return Value;
 }
 
 TOptions ParseOptions(int ArgCount, char** Args) {
@@ -79,15 +87,16 @@ TOptions ParseOptions(int ArgCount, char** Args) {
     const std::string Arg = Args[At];
     if (!OptionsEnded) AnswerHelpOrVersion(Arg, ProgramName, Usage);
     if (OptionsEnded || Arg.empty() || Arg[0] != '-' || Arg == "-") {
+      if (Arg.empty()) UsageError(ProgramName, "a picture's name is empty");
       Options.Pictures.push_back(Arg);
     } else if (Arg == "--") {
       OptionsEnded = true;
     } else if (Arg == "--output-dir") {
-      Options.OutputDir = OptionValue(ProgramName, ArgCount, Args, At);
+      Options.OutputDir = PathValue(ArgCount, Args, At);
     } else if (Arg == "--dump-raster") {
-      Options.DumpRaster = OptionValue(ProgramName, ArgCount, Args, At);
+      Options.DumpRaster = PathValue(ArgCount, Args, At);
     } else if (Arg == "--unwrapped") {
-      Options.Unwrapped = OptionValue(ProgramName, ArgCount, Args, At);
+      Options.Unwrapped = PathValue(ArgCount, Args, At);
     } else if (Arg == "--verbose") {
       Options.Verbose = true;
     } else if (Arg == "--quality") {
@@ -108,10 +117,6 @@ TOptions ParseOptions(int ArgCount, char** Args) {
   if (Options.HighQuality && Options.Unwrapped)
     UsageError(ProgramName, "--unwrapped shows the exact decode; not with --quality high");
   return Options;
-}
-
-std::optional<std::string> AbsoluteIfGiven(const std::optional<std::string>& Path) {
-  return Path ? std::optional(Absolute(*Path)) : std::nullopt;
 }
 
 void PrintReport(const std::string& Picture, const TDecodeReport& Report) {
@@ -188,13 +193,44 @@ void DecodePicture(const TOptions& Options, const std::string& Picture, TProgres
                WaveFileName);
 }
 
+// The window skips a picture that is not a PNG file without a word; a
+// script is told, before any picture is decoded. The high-fidelity decoder
+// reads JPEG pictures too.
+void RefuseOtherPictures(const std::vector<std::string>& Pictures, bool JpegToo) {
+  for (const std::string& Picture : Pictures)
+    if (!HasPngExtension(Picture) && !(JpegToo && HasJpegExtension(Picture))) {
+      std::cerr << ProgramName << ": " << Picture
+                << (JpegToo ? ": only PNG and JPEG pictures, whose names end in .png, .jpg or "
+                              ".jpeg, can be decoded\n"
+                            : ": only PNG pictures, whose names end in .png, can be decoded\n");
+      std::exit(1);
+    }
+}
+
+// Paths are fixed before the folder changes, as the dialog returns full
+// paths. A relative path whose folder was removed is that path's failure.
+std::string AbsoluteOrQuit(const std::string& Path) {
+  if (Path.front() == '/') return Path;
+  const std::unique_ptr<char, decltype(&std::free)> Current(::getcwd(nullptr, 0), &std::free);
+  if (!Current) {
+    std::cerr << ProgramName << ": " << Path
+              << ": the current folder cannot be found: " << std::strerror(errno) << "\n";
+    std::exit(1);
+  }
+  return std::string(Current.get()) + "/" + Path;
+}
+
+std::optional<std::string> AbsoluteIfGiven(const std::optional<std::string>& Path) {
+  return Path ? std::optional(AbsoluteOrQuit(*Path)) : std::nullopt;
+}
+
 }  // namespace
 
 int main(int ArgCount, char** Args) {
   const TOptions Options = ParseOptions(ArgCount, Args);
-  // Paths are fixed before the folder changes, as the dialog returns full paths.
+  RefuseOtherPictures(Options.Pictures, Options.HighQuality);
   std::vector<std::string> Paths;
-  for (const std::string& Picture : Options.Pictures) Paths.push_back(Absolute(Picture));
+  for (const std::string& Picture : Options.Pictures) Paths.push_back(AbsoluteOrQuit(Picture));
   const std::optional<std::string> DumpPath = AbsoluteIfGiven(Options.DumpRaster);
   const std::optional<std::string> UnwrappedPath = AbsoluteIfGiven(Options.Unwrapped);
   if (Options.OutputDir && ::chdir(Options.OutputDir->c_str()) != 0) {

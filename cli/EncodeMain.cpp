@@ -186,7 +186,7 @@ int main(int ArgCount, char** Args) {
   const TWaveHeader Header = MakeWaveHeader(Format);
   TWaveData Wave;
   try {
-    Wave = ReadWaveFile(Options.Sound);
+    Wave = ReadWaveFile(Options.Sound, MostSoundFileBytes(Header));
   } catch (const std::exception& Error) {
     return ReportFailure(ProgramName, Options.Sound, Error);
   }

@@ -11,6 +11,11 @@ bool HasSoundFormat(const TWaveData& Wave, const TSoundFormat& Format) {
          Wave.SampleRate == static_cast<std::uint32_t>(Format.SampleRate);
 }
 
+std::uint64_t MostSoundFileBytes(const TWaveHeader& Header) {
+  constexpr std::uint64_t OtherChunks = 64 * 1024;
+  return sizeof(TWaveHeader) + Header.DataSize + OtherChunks;
+}
+
 std::vector<std::uint8_t> FittedSamples(const TWaveData& Wave, const TWaveHeader& Header) {
   std::vector<std::uint8_t> Samples(Header.DataSize, SilenceSample);
   std::copy_n(Wave.Samples.begin(), std::min<std::size_t>(Wave.Samples.size(), Header.DataSize),

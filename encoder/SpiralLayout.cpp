@@ -7,10 +7,12 @@ constexpr std::int32_t OutermostTrackColumn = 956;
 bool CentreFits(std::int32_t Centre) { return Centre >= CentreLowest && Centre <= CentreHighest; }
 
 // The outermost band's last column is its largest radius; the widest band
-// reaches one pixel past the margin.
+// reaches one pixel past the margin. In 64 bits, as a side of any 32-bit size
+// may come from the command line.
 bool SideFits(std::int32_t Centre, std::int32_t Size, std::int32_t TrackWidth) {
   const std::int32_t OuterRadius = BandFirstColumn(OutermostTrackColumn) + TrackWidth - 1;
-  return Size - Centre >= CentreMargin && Size - Centre > OuterRadius;
+  const std::int64_t Beyond = std::int64_t{Size} - Centre;
+  return Beyond >= CentreMargin && Beyond > OuterRadius;
 }
 
 }  // namespace

@@ -145,7 +145,10 @@ class TPngReader {
     const std::uint64_t PictureBytes = CheckedArea(Header.Width, Header.Height, FPicture->Alpha ? 4 : 3);
     const std::uint64_t RasterBytes =
         CheckedArea(TBitmap24::StrideFor(static_cast<std::int32_t>(Header.Width)), Header.Height, 1);
-    if (!MemoryAvailableFor(PictureBytes + RasterBytes)) Fail(TMessage::OutOfSystemResources);
+    // A picture with alpha keeps its pixels as the working storage of the
+    // composition, which has its own message.
+    if (!MemoryAvailableFor(PictureBytes + RasterBytes))
+      Fail(FPicture->Alpha ? TMessage::PngDrawOutOfResources : TMessage::OutOfSystemResources);
     return true;
   }
 

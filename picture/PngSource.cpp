@@ -30,24 +30,20 @@ std::size_t TPngSource::Read(std::uint8_t* To, std::size_t Count) {
 }
 
 TFileSource::TFileSource(const std::string& FileName) {
-  FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  FHandle = TFileHandle(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat Status {};
-  if (FHandle < 0 || ::fstat(FHandle, &Status) != 0 || S_ISDIR(Status.st_mode)) {
-    if (FHandle >= 0) ::close(FHandle);
+  if (!FHandle.IsOpen() || ::fstat(FHandle.Get(), &Status) != 0 || S_ISDIR(Status.st_mode))
     Fail(TMessage::CannotOpenFile, FileName);
-  }
   if (S_ISREG(Status.st_mode)) FSize = static_cast<std::uint64_t>(Status.st_size);
   FBuffer.resize(FileBufferBytes);
 }
-
-TFileSource::~TFileSource() { ::close(FHandle); }
 
 std::span<const std::uint8_t> TFileSource::Peek() {
   if (FStart == FEnd) {
     FStart = FEnd = 0;
     ssize_t Got = 0;
     do {
-      Got = ::read(FHandle, FBuffer.data(), FBuffer.size());
+      Got = ::read(FHandle.Get(), FBuffer.data(), FBuffer.size());
     } while (Got < 0 && errno == EINTR);
     // A read error ends the data like the end of the file: the reader then
     // refuses the picture as cut short.
@@ -67,7 +63,7 @@ std::uint64_t TFileSource::Remaining() const {
 
 void TFileSource::Rewind() {
   // Should the seek fail, the reads that follow fail as at the end of the file.
-  ::lseek(FHandle, 0, SEEK_SET);
+  ::lseek(FHandle.Get(), 0, SEEK_SET);
   FStart = FEnd = 0;
   FConsumed = 0;
 }

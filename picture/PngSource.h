@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileHandle.h"
+
 class TPngSource {
  public:
   virtual ~TPngSource() = default;
@@ -42,9 +44,6 @@ class TFileSource final : public TPngSource {
   // Raises EFOpenError ("Cannot open file %s" with FileName) when the file
   // cannot be opened for reading or is a folder.
   explicit TFileSource(const std::string& FileName);
-  ~TFileSource() override;
-  TFileSource(const TFileSource&) = delete;
-  TFileSource& operator=(const TFileSource&) = delete;
 
   std::span<const std::uint8_t> Peek() override;
   void Consume(std::size_t Bytes) override;
@@ -54,7 +53,7 @@ class TFileSource final : public TPngSource {
   void Rewind() override;
 
  private:
-  int FHandle = -1;
+  TFileHandle FHandle;
   std::uint64_t FSize = UINT64_MAX;  // a regular file's size
   std::uint64_t FConsumed = 0;
   std::vector<std::uint8_t> FBuffer;

@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -13,14 +15,62 @@ namespace {
 
 constexpr std::uint64_t AlwaysGranted = 16ull << 20;
 
-std::uint64_t AvailableBytes() {
-  std::ifstream MemInfo("/proc/meminfo");
+std::uint64_t MachineAvailableBytes(const std::string& MemInfoFile) {
+  std::ifstream MemInfo(MemInfoFile);
   std::string Key;
   std::uint64_t KiB = 0;
   std::string Unit;
   while (MemInfo >> Key >> KiB >> Unit)
     if (Key == "MemAvailable:") return KiB * 1024;
   return UINT64_MAX;  // no figure to go by: let the allocator decide
+}
+
+// A number alone in a file; none for a missing file or a word such as "max".
+std::optional<std::uint64_t> NumberIn(const std::string& File) {
+  std::ifstream Stream(File);
+  std::uint64_t Value = 0;
+  if (Stream >> Value) return Value;
+  return std::nullopt;
+}
+
+// The least room left under the limits of Group and every group above it,
+// up to Top: each limit less what its group uses.
+std::uint64_t RoomUnderLimits(std::string Group, const std::string& Top, const char* LimitFile,
+                              const char* UsageFile) {
+  std::uint64_t Room = UINT64_MAX;
+  while (true) {
+    const auto Limit = NumberIn(Group + "/" + LimitFile);
+    const auto Usage = NumberIn(Group + "/" + UsageFile);
+    if (Limit && Usage) Room = std::min(Room, *Limit > *Usage ? *Limit - *Usage : 0);
+    const std::size_t Parent = Group.find_last_of('/');
+    if (Group.size() <= Top.size() || Parent == std::string::npos) return Room;
+    Group.erase(Parent);
+  }
+}
+
+// Lines of /proc/self/cgroup: "0::PATH" for version 2, "N:CONTROLLERS:PATH"
+// for version 1, where the memory controller has a hierarchy of its own.
+std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
+  std::ifstream Cgroups(Files.Cgroups);
+  std::uint64_t Room = UINT64_MAX;
+  std::string Line;
+  while (std::getline(Cgroups, Line)) {
+    const std::size_t First = Line.find(':');
+    const std::size_t Second = First == std::string::npos ? First : Line.find(':', First + 1);
+    if (Second == std::string::npos) continue;
+    const std::string Controllers = "," + Line.substr(First + 1, Second - First - 1) + ",";
+    std::string Path = Line.substr(Second + 1);
+    if (!Path.empty() && Path.back() == '/') Path.pop_back();
+    if (Line.compare(0, First, "0") == 0 && Controllers == ",,") {
+      Room = std::min(Room, RoomUnderLimits(Files.CgroupRoot + Path, Files.CgroupRoot,
+                                            "memory.max", "memory.current"));
+    } else if (Controllers.find(",memory,") != std::string::npos) {
+      const std::string Top = Files.CgroupRoot + "/memory";
+      Room = std::min(Room, RoomUnderLimits(Top + Path, Top, "memory.limit_in_bytes",
+                                            "memory.usage_in_bytes"));
+    }
+  }
+  return Room;
 }
 
 // Large rasters are filled whole right after they are made. Huge pages spare
@@ -37,8 +87,12 @@ void AdviseHugePages(void* Start, std::uint64_t Bytes) {
 
 }  // namespace
 
+std::uint64_t AvailableMemoryBytes(const TMemoryFiles& Files) {
+  return std::min(MachineAvailableBytes(Files.MemInfo), CgroupRoomBytes(Files));
+}
+
 bool MemoryAvailableFor(std::uint64_t Bytes) {
-  return Bytes <= AlwaysGranted || Bytes < AvailableBytes();
+  return Bytes <= AlwaysGranted || Bytes < AvailableMemoryBytes();
 }
 
 std::unique_ptr<std::uint8_t[]> AllocateBytes(std::uint64_t Bytes) {

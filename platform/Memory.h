@@ -6,6 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+// Where the memory figures are read from; tests point them at files of their own.
+struct TMemoryFiles {
+  std::string MemInfo = "/proc/meminfo";
+  std::string Cgroups = "/proc/self/cgroup";
+  std::string CgroupRoot = "/sys/fs/cgroup";
+};
+
+// What more can be had: the machine's available memory, or less where the
+// process's control group (version 2, or version 1's memory controller) or
+// one above it has a limit: its limit less what it already uses. UINT64_MAX
+// when there is no figure to go by.
+std::uint64_t AvailableMemoryBytes(const TMemoryFiles& Files = {});
 
 // True when Bytes more can be had. Sizes below a few megabytes always pass.
 bool MemoryAvailableFor(std::uint64_t Bytes);

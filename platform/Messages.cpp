@@ -10,10 +10,13 @@ struct TEntry {
 
 constexpr TEntry Table[] = {
   {TMessage::CannotOpenFile, TErrorClass::FOpen, "Cannot open file %s"},
+  {TMessage::FileIsFolder, TErrorClass::FOpen, "Cannot open file %s: it is a folder"},
+  {TMessage::FileNotRegular, TErrorClass::FOpen, "Cannot open file %s: it is not a regular file"},
   {TMessage::CannotCreateFile, TErrorClass::FCreate, "Cannot create file %s"},
   {TMessage::StreamWriteError, TErrorClass::Write, "Stream write error"},
   {TMessage::MemoryStreamExpand, TErrorClass::Stream, "Out of memory while expanding memory stream"},
   {TMessage::OutOfSystemResources, TErrorClass::OutOfResources, "Out of system resources"},
+  {TMessage::BitmapTooLarge, TErrorClass::Write, "The raster is too large for a BMP file"},
 
   {TMessage::InvalidFloatingPointOperation, TErrorClass::InvalidOp, "Invalid floating point operation"},
   {TMessage::NoSoundTrack, TErrorClass::NoSoundTrack, "No sound track found in the picture"},
@@ -83,6 +86,7 @@ constexpr TEntry Table[] = {
   {TMessage::WaveNotRiff, TErrorClass::WaveFormat, "The file is not a WAV file"},
   {TMessage::WaveNoFormat, TErrorClass::WaveFormat, "The WAV file has no valid format chunk"},
   {TMessage::WaveNoData, TErrorClass::WaveFormat, "The WAV file has no data chunk"},
+  {TMessage::WaveTooLarge, TErrorClass::WaveFormat, "The file is larger than a WAV file can be"},
 
   {TMessage::SoundFileNotFound, TErrorClass::MciDevice, "The sound file %s cannot be found or read"},
   {TMessage::SoundNotWave, TErrorClass::MciDevice, "The sound file %s is not a valid WAV file"},

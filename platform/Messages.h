@@ -8,10 +8,13 @@
 enum class TMessage {
   // Files and streams
   CannotOpenFile,         // %s: the full path
+  FileIsFolder,           // %s: the path as given
+  FileNotRegular,         // %s: the path as given
   CannotCreateFile,       // %s: the bare output name
   StreamWriteError,
   MemoryStreamExpand,
   OutOfSystemResources,
+  BitmapTooLarge,
   // Arithmetic and decoding
   InvalidFloatingPointOperation,
   NoSoundTrack,
@@ -50,6 +53,7 @@ enum class TMessage {
   WaveNotRiff,
   WaveNoFormat,
   WaveNoData,
+  WaveTooLarge,
   // The sound service's own refusals of a file to play
   SoundFileNotFound,      // %s: the bare file name
   SoundNotWave,           // %s: the bare file name

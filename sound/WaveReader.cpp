@@ -52,8 +52,8 @@ TWaveData ParseWave(std::span<const std::uint8_t> File) {
   Fail(HaveFormat ? TMessage::WaveNoData : TMessage::WaveNoFormat);
 }
 
-TWaveData ReadWaveFile(const std::string& FileName) {
-  const auto File = ReadWholeFile(FileName);
-  if (!File) Fail(TMessage::CannotOpenFile, FileName);
-  return ParseWave(*File);
+TWaveData ReadWaveFile(const std::string& FileName, std::uint64_t MostBytes) {
+  TRegularFile File = OpenRegularFile(FileName);
+  if (File.Size > LargestWaveFile) Fail(TMessage::WaveTooLarge);
+  return ParseWave(ReadFileStart(File, MostBytes));
 }

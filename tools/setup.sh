@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Set-up for a Debian 12 machine: installs what is missing, builds, and then
 #   start  - starts the window (or, with no display, decodes the demo picture)
-#   test   - fuzzes the PNG reader for a while, then runs every test
-# Environment: BUILD_DIR (default build), FUZZ_SECONDS (default 60, 0 skips).
+#   test   - fuzzes each fuzz target for a while, then runs every test
+# Environment: BUILD_DIR (default build), FUZZ_SECONDS (each target's time,
+# default 45, so that all of them together take about three minutes; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 Mode=${1:-}
 BuildDir=${BUILD_DIR:-build}
-FuzzSeconds=${FUZZ_SECONDS:-60}
+FuzzSeconds=${FUZZ_SECONDS:-45}
 
 Packages=(
   cmake ninja-build g++ pkg-config
@@ -58,7 +59,9 @@ start() {
 # The fuzzing run comes first so that the test summary closes the output.
 run_tests() {
   if [ "$FuzzSeconds" -gt 0 ]; then
-    bash fuzz/run-fuzzer.sh "$FuzzSeconds"
+    for Target in $(bash fuzz/run-fuzzer.sh list); do
+      bash fuzz/run-fuzzer.sh "$Target" "$FuzzSeconds"
+    done
   fi
   ctest --test-dir "$BuildDir" --output-on-failure --timeout 300
 }

@@ -13,7 +13,7 @@ Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 cd "$Work"
 espeak-ng -w spoken.wav "The north wind and the sun were disputing which was the stronger, when a traveller came along wrapped in a warm cloak. They agreed that the one who first succeeded in making the traveller take his cloak off should be considered stronger than the other. Then the north wind blew as hard as he could, but the more he blew the more closely did the traveller fold his cloak around him."
-sox spoken.wav -r 22050 -b 8 -c 1 -e unsigned-integer speech.wav
+sox -D spoken.wav -r 22050 -b 8 -c 1 -e unsigned-integer speech.wav
 "$Build/demo/korvane-demo-tune" music.wav
 
 # Runs korvane-decode with the given options on picture.png; prints

@@ -5,7 +5,6 @@
 #include <QMediaDevices>
 
 #include "platform/Exceptions.h"
-#include "platform/FileReader.h"
 #include "sound/playback/WaveAudioFormat.h"
 
 TQtSoundService::TQtSoundService(std::function<void()> OnCompleted)
@@ -19,13 +18,15 @@ TOpenReply TQtSoundService::Refuse(TMessage Why, const std::string& FileName) {
 
 TOpenReply TQtSoundService::Open(const std::string& FileName) {
   Close();
-  const auto File = ReadWholeFile(FileName);
-  if (!File) return Refuse(TMessage::SoundFileNotFound, FileName);
   TWaveData Wave;
   try {
-    Wave = ParseWave(*File);
+    Wave = ReadWaveFile(FileName);
+  } catch (const EFOpenError&) {
+    return Refuse(TMessage::SoundFileNotFound, FileName);
   } catch (const EWaveFormatError&) {
     return Refuse(TMessage::SoundNotWave, FileName);
+  } catch (const EOutOfResources&) {
+    return Refuse(TMessage::OutOfSystemResources, FileName);
   }
   const auto Format = PlayableFormat(Wave);
   if (!Format) return Refuse(TMessage::SoundFormatUnplayable, FileName);

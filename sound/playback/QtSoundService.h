@@ -26,7 +26,8 @@ class TQtSoundService : public QObject, public TSoundService {
   ~TQtSoundService() override;
 
   // The name is resolved against the current folder. The whole file is read
-  // at once, so the service never holds it open.
+  // at once, so the service never holds it open; only a regular file is
+  // read, and no more of it than a WAV file can hold.
   TOpenReply Open(const std::string& FileName) override;
   bool Close() override;
   bool Play() override;

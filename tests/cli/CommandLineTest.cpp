@@ -54,6 +54,9 @@ TEST_P(EncodeRefusal, NamesTheProblemAndWritesNoPicture) {
   WriteSound("stereo.wav", 2, 22050, RunsSound(1000));
   WriteSound("fast.wav", 1, 44100, RunsSound(1000));
   std::ofstream(Folder / "notes.wav") << "not a sound";
+  fs::create_directory(Folder / "folder.wav");
+  WriteSound("huge.wav", 1, 22050, RunsSound(1000));
+  fs::resize_file(Folder / "huge.wav", LargestWaveFile + 1);  // sparse: takes no room
   const TProgramRun Result = Run(KORVANE_ENCODE, GetParam().Arguments);
   EXPECT_EQ(Result.Status, GetParam().Status);
   EXPECT_NE(Result.Errors.find(GetParam().Message), std::string::npos) << Result.Errors;
@@ -69,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"OtherRate", "fast.wav out.png", 1, "this one is 44100 Hz"},
         TRefusal{"MissingSound", "none.wav out.png", 1, "korvane-encode: none.wav: Cannot open file"},
         TRefusal{"NotASound", "notes.wav out.png", 1, "korvane-encode: notes.wav: The file is not a WAV file"},
+        TRefusal{"Folder", "folder.wav out.png", 1,
+                 "korvane-encode: folder.wav: Cannot open file folder.wav: it is a folder\n"},
+        TRefusal{"EndlessDevice", "/dev/zero out.png", 1,
+                 "korvane-encode: /dev/zero: Cannot open file /dev/zero: it is not a regular file\n"},
+        TRefusal{"LargerThanAnyWave", "huge.wav out.png", 1,
+                 "korvane-encode: huge.wav: The file is larger than a WAV file can be\n"},
         TRefusal{"NarrowTrack", "--track-width 2 good.wav out.png", 2, "track width must be 3 to 7"},
         TRefusal{"WideTrack", "--track-width 8 good.wav out.png", 2, "track width must be 3 to 7"},
         TRefusal{"CentreTooLow", "--centre 959,1024 good.wav out.png", 2, "960 to 1300"},
@@ -76,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "960 to 1300"},
         TRefusal{"PictureTooSmall", "--size 2048x1983 good.wav out.png", 2, "960 pixels beyond"},
         TRefusal{"PictureTooLarge", "--size 65536x2048 good.wav out.png", 2, "at most 65535"},
+        TRefusal{"WidthFarBelowZero", "--size -2147483000x2048 good.wav out.png", 2,
+                 "960 pixels beyond"},
+        TRefusal{"LowestHeight", "--size 2048x-2147483648 good.wav out.png", 2, "960 pixels beyond"},
         TRefusal{"BadSize", "--size 2048 good.wav out.png", 2, "needs WxH, not '2048'"},
         TRefusal{"NegativeNoise", "--noise -1 good.wav out.png", 2,
                  "option '--noise' needs a number from 0 to 128, not '-1'"},

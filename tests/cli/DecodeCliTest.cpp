@@ -16,6 +16,11 @@ TProgramRun RunDecoder(const std::string& Arguments, const fs::path& Folder) {
   return RunProgram(Folder, KORVANE_DECODE, Arguments);
 }
 
+// Runs Script in the shell in Folder, with $0 naming korvane-decode.
+TProgramRun RunDecoderInShell(const std::string& Script, const fs::path& Folder) {
+  return RunProgram(Folder, "/bin/sh", "-c '" + Script + "' " + KORVANE_DECODE);
+}
+
 // A 2 x 2 truecolour-with-alpha picture of one colour and one alpha.
 fs::path WriteFlatPicture(const fs::path& Path, std::uint8_t Red, std::uint8_t Alpha) {
   TPngImage Image;
@@ -40,6 +45,60 @@ TEST_F(DecodeCli, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
   EXPECT_EQ(RunDecoder("--no-such-option a.png", Folder).Status, 2);
   EXPECT_EQ(RunDecoder("", Folder).Status, 2);
   EXPECT_EQ(RunDecoder("--output-dir", Folder).Status, 2);
+}
+
+struct TDecodeRefusal {
+  const char* Name;
+  const char* Arguments;
+  int Status;
+  const char* Errors;  // the first line of standard error
+};
+
+class DecodeRefusal : public TTempFolderTest, public testing::WithParamInterface<TDecodeRefusal> {};
+
+// Each is refused before any picture is read, and nothing is written.
+TEST_P(DecodeRefusal, NamesTheProblem) {
+  WriteFlatPicture(Folder / "red.png", 200, 255);
+  std::filesystem::copy_file(Folder / "red.png", Folder / "red.jpg");
+  const TProgramRun Outcome = RunDecoder(GetParam().Arguments, Folder);
+  EXPECT_EQ(Outcome.Status, GetParam().Status);
+  EXPECT_EQ(Outcome.Errors.substr(0, Outcome.Errors.find('\n') + 1), GetParam().Errors);
+  EXPECT_EQ(Outcome.Output, "");
+  EXPECT_FALSE(fs::exists(Folder / "red.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeRefusal,
+    testing::Values(
+        TDecodeRefusal{"EmptyPicture", "''", 2, "korvane-decode: a picture's name is empty\n"},
+        TDecodeRefusal{"EmptyOutputFolder", "--output-dir '' red.png", 2,
+                       "korvane-decode: option '--output-dir' needs a name, not an empty one\n"},
+        TDecodeRefusal{"EmptyRasterFile", "--dump-raster '' red.png", 2,
+                       "korvane-decode: option '--dump-raster' needs a name, not an empty one\n"},
+        TDecodeRefusal{"EmptyUnwrappedFile", "--unwrapped '' red.png", 2,
+                       "korvane-decode: option '--unwrapped' needs a name, not an empty one\n"},
+        TDecodeRefusal{"NotAPngName", "red.png red.jpg", 1,
+                       "korvane-decode: red.jpg: only PNG pictures, whose names end in .png, can "
+                       "be decoded\n"}),
+    [](const testing::TestParamInfo<TDecodeRefusal>& Info) { return Info.param.Name; });
+
+TEST_F(DecodeCli, NamesAPictureWhoseFolderWasRemoved) {
+  WriteFlatPicture(Folder / "red.png", 200, 255);
+  const TProgramRun Outcome =
+      RunDecoderInShell("mkdir gone && cd gone && rmdir ../gone && exec \"$0\" ../red.png", Folder);
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_EQ(Outcome.Errors.rfind("korvane-decode: ../red.png: the current folder cannot be found: ", 0), 0u)
+      << Outcome.Errors;
+}
+
+// The raster goes to standard output as to any file, after what was written there before.
+TEST_F(DecodeCli, DumpsTheRasterToStandardOutput) {
+  WriteFlatPicture(Folder / "red.png", 200, 255);
+  const TProgramRun Outcome =
+      RunDecoderInShell("printf before; exec \"$0\" --dump-raster /dev/stdout red.png", Folder);
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Errors;
+  ASSERT_EQ(Outcome.Output.size(), 6u + 54 + 2 * 8);
+  EXPECT_EQ(Outcome.Output.substr(0, 8), "beforeBM");
 }
 
 TEST_F(DecodeCli, NamesThePictureAndTheMessageOfAFailure) {

@@ -43,8 +43,21 @@ TEST(Constants, RadiusNumeratorIsTheNearestExtendedTo916Over39) {
 TEST(Schedule, StepsAreTheExactRatiosRounded) {
   const TSchedule Schedule = ScheduleFor(SampleRate);
   EXPECT_EQ(Schedule.BearingStep, 8.0L / 245.0L);
-  EXPECT_NEAR(static_cast<double>(Schedule.RadiusStep), 458.0 / 429975.0, 1e-18);
   EXPECT_EQ(UnwrappedHeightFor(SampleRate), 11025);
+}
+
+TEST(Schedule, RadiusStepIsTheNumeratorOver22050RoundedOnceInExtended) {
+  // Step = S x 2^-73 and numerator = N x 2^-59; the step is the nearest to
+  // numerator / 22050 when |22050 S - 2^14 N| <= 22050 / 2, a difference small
+  // enough for 64-bit arithmetic modulo 2^64. A step worked out in double
+  // precision misses that by about a thousand times.
+  int StepExponent = 0, NumeratorExponent = 0;
+  const std::uint64_t S = Significand(ScheduleFor(SampleRate).RadiusStep, StepExponent);
+  const std::uint64_t N = Significand(RadiusNumerator, NumeratorExponent);
+  ASSERT_EQ(StepExponent, -9);
+  ASSERT_EQ(NumeratorExponent, 5);
+  const auto Error = static_cast<std::int64_t>(S * SampleRate - (N << 14));
+  EXPECT_LE(std::llabs(Error) * 2, SampleRate);
 }
 
 struct TBearingCase {

@@ -55,7 +55,9 @@ TEST(GapFilling, PredictsAResonantSoundFarBetterThanStraightLinesAndKeepsTheHeld
   EXPECT_EQ(Fills.Linear, 0);
   EXPECT_EQ(Fills.Autoregressive, std::count(Held.begin(), Held.end(), 0));
   for (std::size_t At = 0; At < Length; ++At) {
-    if (Held[At]) ASSERT_EQ(Filled[At], Truth[At]) << At;
+    if (Held[At]) {
+      ASSERT_EQ(Filled[At], Truth[At]) << At;
+    }
   }
 
   // The straight lines between the neighbours, as a yardstick.

@@ -123,22 +123,30 @@ TEST(PngRobustness, ForgedHugeHeaderInASmallFileAllocatesLittle) {
   }
 }
 
+// 65535 x 65535: about 17 GB of pixels with alpha, 13 GB without, and 13 GB
+// of raster. The file carries enough compressed bytes to fill that, so it
+// must be refused before any of it is stored. With alpha the pixels are the
+// composition's working storage, which has its own message.
 TEST(PngRobustness, GenuinePictureBeyondFreeMemoryIsRefused) {
   if (UnderAddressSanitizer) GTEST_SKIP() << "address space cannot be limited under AddressSanitizer";
-  // 65535 x 65535 with alpha: about 17 GB of pixels and 13 GB of raster. The
-  // file carries enough compressed bytes to fill that, so it must be refused
-  // before any of it is stored.
   const std::uint32_t Side = 65535;
-  const std::uint64_t Needed = std::uint64_t(Side) * Side * 4 + std::uint64_t(Side) * Side * 3;
+  const std::uint64_t Needed = std::uint64_t(Side) * Side * 3 + std::uint64_t(Side) * Side * 3;
   if (MemoryAvailableFor(Needed)) GTEST_SKIP() << "this machine has room for the picture";
-  const std::uint64_t Stream = std::uint64_t(Side) * (1 + 4 * std::uint64_t(Side)) / 1000;
-  const TBytes File = Concat({PngFile({Chunk("IHDR", IhdrData(Side, Side, 8, 6))}),
-                              BigEndian32(static_cast<std::uint32_t>(Stream)), {'I', 'D', 'A', 'T'},
-                              TBytes(Stream, 0)});
-  const bool Refused = WithinAddressSpace(512u << 20, [&] {
-    return MessageOf(File) == MessageText(TMessage::OutOfSystemResources);
-  });
-  EXPECT_TRUE(Refused);
+  const struct {
+    std::uint8_t ColourType;
+    std::uint64_t PixelBytes;
+    TMessage Refusal;
+  } Cases[] = {{6, 4, TMessage::PngDrawOutOfResources}, {2, 3, TMessage::OutOfSystemResources}};
+  for (const auto& Case : Cases) {
+    const std::uint64_t Stream = std::uint64_t(Side) * (1 + Case.PixelBytes * Side) / 1000;
+    const TBytes File = Concat({PngFile({Chunk("IHDR", IhdrData(Side, Side, 8, Case.ColourType))}),
+                                BigEndian32(static_cast<std::uint32_t>(Stream)), {'I', 'D', 'A', 'T'},
+                                TBytes(Stream, 0)});
+    const bool Refused = WithinAddressSpace(512u << 20, [&] {
+      return MessageOf(File) == MessageText(Case.Refusal);
+    });
+    EXPECT_TRUE(Refused) << "colour type " << int(Case.ColourType);
+  }
 }
 
 }  // namespace

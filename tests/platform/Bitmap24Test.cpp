@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap24.h"
+#include "platform/BitmapFile.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -73,4 +75,19 @@ TEST(Bitmap24, ChangesOneDimensionAtATime) {
   ExpectRegions(Bitmap, 2, 3, 9, 0);
   Bitmap.SetHeight(3);  // the same value changes nothing
   ExpectRegions(Bitmap, 2, 3, 9, 0);
+}
+
+// The BMP file's size fields hold 32 bits: the largest raster that fits is
+// written, and one byte more is refused rather than written with sizes wrapped.
+TEST(BitmapFile, SizesFitTheirThirtyTwoBitFields) {
+  EXPECT_EQ(BitmapFileBytes(2, 2), 54u + 2 * 8);
+  EXPECT_EQ(BitmapFileBytes(65535, 21845), 54u + 196608u * 21845);  // 4,294,901,814 bytes
+  for (const auto& [Width, Height] : {std::pair{65535, 21846}, std::pair{65535, 65535}}) {
+    try {
+      BitmapFileBytes(Width, Height);
+      ADD_FAILURE() << Width << " x " << Height << " passed";
+    } catch (const EWriteError& Error) {
+      EXPECT_STREQ(Error.what(), "The raster is too large for a BMP file");
+    }
+  }
 }

@@ -1,12 +1,17 @@
 // The output file: its header bytes, its length and content, and what a
 // failed write leaves behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -135,5 +140,81 @@ TEST_F(WaveFile, ReportsAFullDiskAndKeepsTheOldFile) {
     EXPECT_STREQ(Error.what(), "Stream write error");
   }
   EXPECT_EQ(ReadFileBytes(Folder / "disc.wav"), Old);
+  EXPECT_TRUE(Others("disc.wav").empty());
+}
+
+// The temporary name is short, so that a name at the folder's limit is written.
+TEST_F(WaveFile, WritesANameOfTheLongestLength) {
+  const std::string Name = std::string(251, 'a') + ".wav";
+  SaveWaveFile(Header, Ramp(Header.DataSize), Name);
+  EXPECT_EQ(fs::file_size(Folder / Name), 441044u);
+  EXPECT_TRUE(Others(Name).empty());
+}
+
+// A link keeps its link, and the file it points to is replaced with its
+// permission bits; a pipe cannot be replaced, so it is written as it is.
+TEST_F(WaveFile, ReplacesTheFileALinkPointsToAndWritesIntoAPipe) {
+  fs::create_directory("real");
+  WriteBytes("real/disc.wav", std::vector<std::uint8_t>(10, 1));
+  fs::permissions("real/disc.wav", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::create_symlink("real/disc.wav", "link.wav");
+  SaveWaveFile(Header, Ramp(Header.DataSize), "link.wav");
+  EXPECT_TRUE(fs::is_symlink("link.wav"));
+  EXPECT_EQ(fs::file_size("real/disc.wav"), 441044u);
+  EXPECT_EQ(fs::status("real/disc.wav").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+  ASSERT_EQ(::mkfifo("pipe.wav", 0600), 0);
+  std::vector<std::uint8_t> Received;
+  std::thread Reader([&Received] { Received = ReadFileBytes("pipe.wav"); });
+  try {
+    SaveWaveFile(Header, Ramp(Header.DataSize), "pipe.wav");
+  } catch (const EKorvaneError& Error) {
+    ADD_FAILURE() << Error.what();
+    ::close(::open("pipe.wav", O_WRONLY));  // lets the reader finish
+  }
+  Reader.join();
+  EXPECT_EQ(Received.size(), 441044u);
+  EXPECT_EQ(fs::status("pipe.wav").type(), fs::file_type::fifo);
+}
+
+// A new file gets what the umask leaves of 0666.
+TEST_F(WaveFile, GivesANewFileTheUsualPermissions) {
+  const mode_t Old = ::umask(027);
+  SaveWaveFile(Header, Ramp(Header.DataSize), "new.wav");
+  ::umask(Old);
+  EXPECT_EQ(fs::status("new.wav").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// In a folder that everyone may write, another user's file that the user may
+// not write is refused and stays as it was, though the folder would allow
+// the rename. The write runs in a child process as that other user.
+TEST_F(WaveFile, RefusesAnotherUsersFileInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  constexpr uid_t Nobody = 65534;
+  fs::permissions(Folder, fs::perms::all);  // shared and not sticky
+  const std::vector<std::uint8_t> Old(1000, 0x55);
+  WriteBytes("disc.wav", Old);
+  fs::permissions("disc.wav", fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(3);
+    try {
+      SaveWaveFile(Header, Ramp(Header.DataSize), "disc.wav");
+    } catch (const EFCreateError& Error) {
+      ::_exit(std::string(Error.what()) == "Cannot create file disc.wav" ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  EXPECT_EQ(ReadFileBytes("disc.wav"), Old);
+  EXPECT_EQ(fs::status("disc.wav").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
   EXPECT_TRUE(Others("disc.wav").empty());
 }

@@ -56,6 +56,7 @@ struct TRefusal {
   const char* Name;
   std::optional<std::vector<std::uint8_t>> File;  // none: no such file
   std::string Message;
+  const char* LinkTo = nullptr;  // the name is a link to this instead
 };
 
 void PrintTo(const TRefusal& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -64,6 +65,8 @@ const std::vector<std::uint8_t> SomeBytes(64, 0x40);
 
 const TRefusal Refusals[] = {
     {"NoSuchFile", std::nullopt, "The sound file sound.wav cannot be found or read"},
+    {"Folder", std::nullopt, "The sound file sound.wav cannot be found or read", "."},
+    {"EndlessDevice", std::nullopt, "The sound file sound.wav cannot be found or read", "/dev/zero"},
     {"NotRiff", Text("RIFX....WAVEfmt not a wave file at all"),
      "The sound file sound.wav is not a valid WAV file"},
     {"Empty", std::vector<std::uint8_t>{}, "The sound file sound.wav is not a valid WAV file"},
@@ -79,6 +82,7 @@ TEST_P(ServiceRefusal, RaisesItsTextAndLeavesTheFileAlone) {
   TTempFolder Folder{TTempFolder::AsCurrentFolder};
   const TRefusal& Case = GetParam();
   if (Case.File) WriteBytes("sound.wav", *Case.File);
+  if (Case.LinkTo) std::filesystem::create_symlink(Case.LinkTo, "sound.wav");
   TMediaPlayer Player;
   Player.SetFileName("sound.wav");
   try {
@@ -90,7 +94,7 @@ TEST_P(ServiceRefusal, RaisesItsTextAndLeavesTheFileAlone) {
   EXPECT_FALSE(Player.IsOpen());
   EXPECT_FALSE(Player.ButtonEnabled(TPlayerButton::Play));
   EXPECT_FALSE(Player.ButtonEnabled(TPlayerButton::Prev));
-  EXPECT_EQ(std::filesystem::exists("sound.wav"), Case.File.has_value());
+  EXPECT_EQ(std::filesystem::exists("sound.wav"), Case.File || Case.LinkTo);
   if (Case.File) {
     EXPECT_EQ(std::filesystem::file_size("sound.wav"), Case.File->size());
   }

@@ -1,0 +1,88 @@
+// The memory that can still be had: the machine's figure, or less under the
+// limits of the process's control group and the groups above it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Memory.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t MiB = 1 << 20;
+
+struct TMemoryCase {
+  const char* Name;
+  const char* Cgroups;                                          // /proc/self/cgroup
+  std::vector<std::pair<const char*, const char*>> GroupFiles;  // under the cgroup root
+  std::uint64_t Available;
+};
+
+void PrintTo(const TMemoryCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class AvailableMemory : public TTempFolderTest, public testing::WithParamInterface<TMemoryCase> {};
+
+// The machine has 8000 MiB available throughout.
+TEST_P(AvailableMemory, IsTheLeastRoomUnderAnyLimit) {
+  std::ofstream(Folder / "meminfo") << "MemTotal:       16384000 kB\n"
+                                    << "MemAvailable:    8192000 kB\n";
+  std::ofstream(Folder / "cgroup") << GetParam().Cgroups;
+  for (const auto& [Name, Text] : GetParam().GroupFiles) {
+    fs::create_directories((Folder / "fs" / Name).parent_path());
+    std::ofstream(Folder / "fs" / Name) << Text;
+  }
+  const TMemoryFiles Files{(Folder / "meminfo").string(), (Folder / "cgroup").string(),
+                           (Folder / "fs").string()};
+  EXPECT_EQ(AvailableMemoryBytes(Files), GetParam().Available);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AvailableMemory,
+    testing::Values(
+        TMemoryCase{"NoGroups", "", {}, 8000 * MiB},
+        TMemoryCase{"Version2Limit",
+                    "0::/user.slice/run.scope\n",
+                    {{"user.slice/run.scope/memory.max", "1073741824\n"},
+                     {"user.slice/run.scope/memory.current", "268435456\n"}},
+                    768 * MiB},
+        TMemoryCase{"Version2LimitOnTheSliceAbove",
+                    "0::/user.slice/run.scope\n",
+                    {{"user.slice/run.scope/memory.max", "max\n"},
+                     {"user.slice/run.scope/memory.current", "104857600\n"},
+                     {"user.slice/memory.max", "524288000\n"},
+                     {"user.slice/memory.current", "209715200\n"}},
+                    300 * MiB},
+        TMemoryCase{"Version2NoLimit",
+                    "0::/user.slice\n",
+                    {{"user.slice/memory.max", "max\n"}, {"user.slice/memory.current", "4096\n"}},
+                    8000 * MiB},
+        TMemoryCase{"Version2UsedBeyondItsLimit",
+                    "0::/box\n",
+                    {{"box/memory.max", "104857600\n"}, {"box/memory.current", "209715200\n"}},
+                    0},
+        TMemoryCase{"ContainerRoot",
+                    "0::/\n",
+                    {{"memory.max", "2147483648\n"}, {"memory.current", "1073741824\n"}},
+                    1024 * MiB},
+        TMemoryCase{"Version1Memory",
+                    "9:name=systemd:/\n4:memory:/box/job\n0::/\n",
+                    {{"memory/box/job/memory.limit_in_bytes", "629145600\n"},
+                     {"memory/box/job/memory.usage_in_bytes", "104857600\n"},
+                     {"memory/memory.limit_in_bytes", "9223372036854771712\n"},
+                     {"memory/memory.usage_in_bytes", "5368709120\n"}},
+                    500 * MiB},
+        TMemoryCase{"Version1SharedHierarchy",
+                    "3:cpu,memory:/job\n",
+                    {{"memory/job/memory.limit_in_bytes", "209715200\n"},
+                     {"memory/job/memory.usage_in_bytes", "0\n"}},
+                    200 * MiB}),
+    [](const testing::TestParamInfo<TMemoryCase>& Info) { return Info.param.Name; });
+
+}  // namespace
