@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include "picture/FileExtension.h"
+#include "picture/JpegReader.h"
 #include "picture/PictureLoading.h"
 #include "sound/WaveFileName.h"
 #include "sound/WaveWriter.h"
@@ -28,6 +29,13 @@ void LoadSourcePicture(const std::string& FileName) {
   }
   SourceRows.Rebuild(SourceBitmap);
   WaveFileName = WaveFileNameFor(FileName);
+}
+
+void LoadSourcePictureOrJpeg(const std::string& FileName) {
+  if (!HasJpegExtension(FileName)) return LoadSourcePicture(FileName);
+  ReadJpegFile(FileName, SourceBitmap);
+  SourceRows.Rebuild(SourceBitmap);
+  WaveFileName = WaveFileNameFor(FileName, FileExtension(FileName).size());
 }
 
 void DecodeSpiral(TProgress& ProgressBar, const TDecodeInspector& Inspect) {

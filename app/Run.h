@@ -27,6 +27,12 @@ void CreateRunState();
 // LoadPicture is this step.
 void LoadSourcePicture(const std::string& FileName);
 
+// As LoadSourcePicture, and also reads a ".jpg" or ".jpeg" picture (any
+// case) as its luminance, for the decoders that measure the picture's
+// geometry instead of assuming it; its WAV name has ".wav" in place of the
+// whole extension.
+void LoadSourcePictureOrJpeg(const std::string& FileName);
+
 // Decodes SourceRows into SampleBuffer, sets the bar back to 0 and writes
 // the file named WaveFileName.
 void DecodeSpiral(TProgress& ProgressBar, const TDecodeInspector& Inspect = {});

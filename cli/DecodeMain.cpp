@@ -29,6 +29,7 @@ constexpr const char* ProgramName = "korvane-decode";
 
 constexpr const char* Usage =
     "Usage: korvane-decode [OPTION]... PICTURE.png...\n"
+    "   or: korvane-decode --quality high [OPTION]... PICTURE.png|PICTURE.jpg...\n"
     "Decode spiral pictures into 20-second 8-bit mono 22,050 Hz WAV files.\n"
     "Each picture's WAV is named after it (lower-cased, .png replaced by .wav)\n"
     "and written to the current folder. Pictures are decoded in the order given,\n"
@@ -48,7 +49,11 @@ constexpr const char* Usage =
     "  --quality exact|high    exact (the default) decodes as the window does;\n"
     "                          high estimates the spiral's geometry\n"
     "                          from the picture, reads every pixel of the track and\n"
-    "                          fills the samples no pixel holds\n"
+    "                          fills the samples no pixel holds; a picture that\n"
+    "                          was resized, turned, moved or recompressed has its\n"
+    "                          spiral measured, and .jpg and .jpeg pictures are\n"
+    "                          read too (as their luminance; WAV named with .wav\n"
+    "                          in place of the extension)\n"
     "  --bits 8|16             sample size of the WAV files (default 8); 16 keeps\n"
     "                          the fractions that --quality high gives\n"
     "  --help                  show this help and exit\n"
@@ -149,9 +154,18 @@ void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Repo
               "filled %ld autoregressive, %ld linear\n",
               Picture.c_str(), Report.NoiseSigma, 100 * Report.HeldShare,
               Report.Fills.Autoregressive, Report.Fills.Linear);
-  std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
-              Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
-              Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
+  if (Report.GeometryMeasured)
+    std::printf("%s: high fidelity: geometry measured: scale %.6f (%.6f pixels per turn against "
+                "%.6f), start bearing %.4f degrees, band width %.3f pixels\n",
+                Picture.c_str(), Geometry.Scale, Geometry.Scale * Geometry.PixelsPerTurn,
+                Geometry.PixelsPerTurn, Geometry.StartBearing, Geometry.Scale * Geometry.BandWidth);
+  if (Report.ReadAcrossBands)
+    std::printf("%s: high fidelity: resampled picture, each sample read across its band\n",
+                Picture.c_str());
+  else
+    std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
+                Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
+                Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
   std::fflush(stdout);
 }
 
@@ -180,12 +194,15 @@ void DecodePicture(const TOptions& Options, const std::string& Picture, TProgres
 }
 
 // The window skips a picture that is not a PNG file without a word; a
-// script is told, before any picture is decoded.
-void RefuseOtherPictures(const std::vector<std::string>& Pictures) {
+// script is told, before any picture is decoded. The high-fidelity decoder
+// reads JPEG pictures too.
+void RefuseOtherPictures(const std::vector<std::string>& Pictures, bool JpegToo) {
   for (const std::string& Picture : Pictures)
-    if (!HasPngExtension(Picture)) {
+    if (!HasPngExtension(Picture) && !(JpegToo && HasJpegExtension(Picture))) {
       std::cerr << ProgramName << ": " << Picture
-                << ": only PNG pictures, whose names end in .png, can be decoded\n";
+                << (JpegToo ? ": only PNG and JPEG pictures, whose names end in .png, .jpg or "
+                              ".jpeg, can be decoded\n"
+                            : ": only PNG pictures, whose names end in .png, can be decoded\n");
       std::exit(1);
     }
 }
@@ -211,7 +228,7 @@ std::optional<std::string> AbsoluteIfGiven(const std::optional<std::string>& Pat
 
 int main(int ArgCount, char** Args) {
   const TOptions Options = ParseOptions(ArgCount, Args);
-  RefuseOtherPictures(Options.Pictures);
+  RefuseOtherPictures(Options.Pictures, Options.HighQuality);
   std::vector<std::string> Paths;
   for (const std::string& Picture : Options.Pictures) Paths.push_back(AbsoluteOrQuit(Picture));
   const std::optional<std::string> DumpPath = AbsoluteIfGiven(Options.DumpRaster);
@@ -228,7 +245,10 @@ int main(int ArgCount, char** Args) {
   TProgress& Progress = ShowBar ? static_cast<TProgress&>(Bar) : Silent;
   for (std::size_t At = 0; At < Paths.size(); ++At) {
     try {
-      LoadSourcePicture(Paths[At]);
+      if (Options.HighQuality)
+        LoadSourcePictureOrJpeg(Paths[At]);
+      else
+        LoadSourcePicture(Paths[At]);
       if (!DumpPath)
         DecodePicture(Options, Options.Pictures[At], Progress,
                       InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));

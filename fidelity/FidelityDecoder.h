@@ -1,7 +1,10 @@
 #pragma once
 // The high-fidelity decode: the geometry estimated from the picture, every
 // band pixel read, the samples no pixel holds filled in, and on a grainy
-// picture the most probable sound under the measured grain.
+// picture the most probable sound under the measured grain. A picture whose
+// pixels do not copy the samples of the drawn geometry has its spiral
+// measured instead (DamagedGeometry.h): still on the drawn pixel grid (moved
+// or recompressed) it is read as above; resampled, across its bands.
 #include <vector>
 
 #include "fidelity/GapFilling.h"
@@ -17,6 +20,12 @@ struct TFidelityReport {
   bool InnerPixelsOnly = false;  // soft band edges: only pixels inside the band were read
   bool GrainSolved = false;      // the most probable sound under the grain replaced the copies
   double BlurSigma = 0;          // pixels, the blur's footprint fitted on soft edges; 0 for none
+  // The picture was not of the drawn geometry as it lies (resized, turned,
+  // cut or recompressed past recognition), so its spiral was measured.
+  bool GeometryMeasured = false;
+  // Its pixels were resampled: each sample was read across the middle of its
+  // band where the measured spiral puts it, not from the pixels copying it.
+  bool ReadAcrossBands = false;
 };
 
 struct TFidelityResult {

@@ -11,3 +11,8 @@ std::string_view FileExtension(std::string_view FileName) {
 bool HasPngExtension(std::string_view FileName) {
   return LowerCaseAscii(FileExtension(FileName)) == ".png";
 }
+
+bool HasJpegExtension(std::string_view FileName) {
+  const std::string Extension = LowerCaseAscii(FileExtension(FileName));
+  return Extension == ".jpg" || Extension == ".jpeg";
+}

@@ -7,3 +7,6 @@ std::string_view FileExtension(std::string_view FileName);
 
 // True when the extension, A to Z lower-cased, is exactly ".png".
 bool HasPngExtension(std::string_view FileName);
+
+// True when the extension, A to Z lower-cased, is ".jpg" or ".jpeg".
+bool HasJpegExtension(std::string_view FileName);

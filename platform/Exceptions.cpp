@@ -21,6 +21,7 @@ template <class TError>
     case TErrorClass::NoSoundTrack: Raise<ENoSoundTrack>(Text);
     case TErrorClass::SpiralGeometry: Raise<ESpiralGeometryError>(Text);
     case TErrorClass::Png: Raise<EPngError>(Text);
+    case TErrorClass::Jpeg: Raise<EJpegError>(Text);
     case TErrorClass::MciDevice: Raise<EMCIDeviceError>(Text);
     case TErrorClass::WaveFormat: Raise<EWaveFormatError>(Text);
   }

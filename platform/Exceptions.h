@@ -20,6 +20,7 @@ class EInvalidOp : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class ENoSoundTrack : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class ESpiralGeometryError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EPngError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
+class EJpegError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EMCIDeviceError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 class EWaveFormatError : public EKorvaneError { using EKorvaneError::EKorvaneError; };
 

@@ -22,6 +22,7 @@ constexpr TEntry Table[] = {
   {TMessage::NoSoundTrack, TErrorClass::NoSoundTrack, "No sound track found in the picture"},
   {TMessage::NoSpiralDisc, TErrorClass::SpiralGeometry, "No dark disc found to centre the spiral on"},
   {TMessage::NoSpiralBands, TErrorClass::SpiralGeometry, "No spiral of track bands found around the disc"},
+  {TMessage::NoSpiralFit, TErrorClass::SpiralGeometry, "The spiral track of the picture could not be measured"},
 
   {TMessage::UnknownMciError, TErrorClass::MciDevice, "Unknown error code"},
   {TMessage::NoMciDeviceOpen, TErrorClass::MciDevice, "No MCI device open"},
@@ -77,6 +78,10 @@ constexpr TEntry Table[] = {
   {TMessage::PngStreamEndsEarly, TErrorClass::Png,
    "This \"Portable Network Graphics\" image is invalid because its compressed data ends "
    "before the image is complete."},
+
+  {TMessage::JpegNotJpeg, TErrorClass::Jpeg, "The file is not a JPEG image"},
+  {TMessage::JpegBroken, TErrorClass::Jpeg, "The JPEG image is damaged or cut short and could not be read"},
+  {TMessage::JpegSizeUnbacked, TErrorClass::Jpeg, "The JPEG image claims a size that its data cannot hold"},
 
   {TMessage::WaveNotRiff, TErrorClass::WaveFormat, "The file is not a WAV file"},
   {TMessage::WaveNoFormat, TErrorClass::WaveFormat, "The WAV file has no valid format chunk"},

@@ -21,6 +21,7 @@ enum class TMessage {
   // The high-fidelity decoder's geometry
   NoSpiralDisc,
   NoSpiralBands,
+  NoSpiralFit,
   // The player
   UnknownMciError,
   NoMciDeviceOpen,
@@ -44,6 +45,10 @@ enum class TMessage {
   PngMissingPalette,
   PngZeroSize,
   PngStreamEndsEarly,
+  // The JPEG reader
+  JpegNotJpeg,
+  JpegBroken,
+  JpegSizeUnbacked,
   // Reading a WAV file
   WaveNotRiff,
   WaveNoFormat,
@@ -67,6 +72,7 @@ enum class TErrorClass {
   NoSoundTrack,
   SpiralGeometry,
   Png,
+  Jpeg,
   MciDevice,
   WaveFormat,
 };

@@ -2,8 +2,8 @@
 
 #include "platform/FileNames.h"
 
-std::string WaveFileNameFor(std::string_view PicturePath) {
+std::string WaveFileNameFor(std::string_view PicturePath, std::size_t ExtensionLength) {
   std::string Name = LowerCaseAscii(BareFileName(PicturePath));
-  Name.erase(Name.size() >= 4 ? Name.size() - 4 : 0);
+  Name.erase(Name.size() >= ExtensionLength ? Name.size() - ExtensionLength : 0);
   return Name + ".wav";
 }

@@ -17,6 +17,12 @@ TEST(WaveFileName, IsTheBareLowerCasedNameWithWavInPlaceOfPng) {
   for (const auto& [Path, Expected] : Cases) EXPECT_EQ(WaveFileNameFor(Path), Expected) << Path;
 }
 
+TEST(WaveFileName, ReplacesAnExtensionOfAnotherLength) {
+  EXPECT_EQ(WaveFileNameFor("/tmp/Scan.JPEG", 5), "scan.wav");
+  EXPECT_EQ(WaveFileNameFor("/tmp/Scan.jpg", 4), "scan.wav");
+  EXPECT_EQ(WaveFileNameFor("x", 5), ".wav");
+}
+
 TEST(FileExtension, AcceptsPngInAnyCaseAndNothingElse) {
   const std::pair<const char*, bool> Cases[] = {
       {"/tmp/disc.png", true},
