@@ -6,21 +6,12 @@
 #include <random>
 #include <vector>
 
+#include "platform/GaussianKernel.h"
+
 namespace {
 
 std::uint8_t ClippedByte(double Value) {
   return static_cast<std::uint8_t>(std::clamp(std::nearbyint(Value), 0.0, 255.0));
-}
-
-std::vector<double> GaussianKernel(double Sigma) {
-  const int Radius = static_cast<int>(std::ceil(3 * Sigma));
-  std::vector<double> Kernel(static_cast<std::size_t>(2 * Radius + 1));
-  double Sum = 0;
-  for (int At = -Radius; At <= Radius; ++At)
-    Sum += Kernel[static_cast<std::size_t>(At + Radius)] =
-        std::exp(-0.5 * At * At / (Sigma * Sigma));
-  for (double& Weight : Kernel) Weight /= Sum;
-  return Kernel;
 }
 
 // One channel's values as doubles, row by row from the top.

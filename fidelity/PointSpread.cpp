@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "fidelity/BandReading.h"
+#include "platform/GaussianKernel.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ namespace {
 // no more, so that where it is poor it does not favour a wide blur.
 constexpr double LargestMiss = 16;
 constexpr double Widths[] = {0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2};
-
-std::vector<double> GaussianFootprint(double Sigma) {
-  const int Radius = static_cast<int>(std::ceil(3 * Sigma));
-  std::vector<double> Kernel(static_cast<std::size_t>(2 * Radius + 1));
-  double Sum = 0;
-  for (int At = -Radius; At <= Radius; ++At)
-    Sum += Kernel[static_cast<std::size_t>(At + Radius)] = std::exp(-0.5 * At * At / (Sigma * Sigma));
-  for (double& Weight : Kernel) Weight /= Sum;
-  return Kernel;
-}
 
 int RadiusOf(const std::vector<double>& Kernel) { return static_cast<int>(Kernel.size() / 2); }
 
@@ -145,14 +136,14 @@ TBlurredData BlurredData(const TRasterView& Source, const TSpiralGeometry& Geome
                          const std::vector<double>& Estimate, double GapLevel, double NoiseSigma) {
   const TOwners Owners = DrawOwners(Source, Geometry);
   const std::vector<float> Drawing = SharpDrawing(Owners, Estimate, GapLevel);
-  const int Margin = RadiusOf(GaussianFootprint(std::end(Widths)[-1]));
+  const int Margin = RadiusOf(GaussianKernel(std::end(Widths)[-1]));
   double BestWidth = Widths[0], BestResidual = -1;
   for (const double Width : Widths) {
-    const double Residual = BlurResidual(Source, Owners, Drawing, GaussianFootprint(Width), Margin);
+    const double Residual = BlurResidual(Source, Owners, Drawing, GaussianKernel(Width), Margin);
     if (BestResidual < 0 || Residual < BestResidual) {
       BestResidual = Residual;
       BestWidth = Width;
     }
   }
-  return {BestWidth, FootprintData(Source, Owners, GaussianFootprint(BestWidth), GapLevel, NoiseSigma * NoiseSigma)};
+  return {BestWidth, FootprintData(Source, Owners, GaussianKernel(BestWidth), GapLevel, NoiseSigma * NoiseSigma)};
 }
