@@ -9,15 +9,17 @@
 // innovations. The most probable sound then minimises
 //   data form  +  sum over rows  e(s)^2 / q,
 // e the innovations the filter leaves and q their variance: a banded,
-// positive definite linear system, solved by a sparse Cholesky factorisation
-// in windows of 512 samples with 192 on each side for context; samples
-// outside a window that the data ties to it keep the first estimate. The
+// positive definite linear system, solved by LAPACK's banded Cholesky
+// factorisation in windows of 512 samples with 192 on each side for
+// context; samples outside a window that the data ties to it keep the first estimate. The
 // filter is fitted first to the first estimate (q is its residual less the
 // grain it passes), then once more to the window's solution; a start that
 // is already a solution is fitted once.
 #include "fidelity/NoisySolve.h"
 
-#include <Eigen/Sparse>
+#include <lapacke.h>
+
+#include <Eigen/Dense>
 #include <algorithm>
 
 #include "fidelity/Autoregression.h"
@@ -88,38 +90,28 @@ TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start,
   return Window;
 }
 
-// The factor of the banded normal matrix. Windows of one length share its
-// pattern, so its analysis is done once for them.
-struct TBandFactor {
-  Eigen::Index Length = -1;
-  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::NaturalOrdering<int>> Factor;
-};
-
-Eigen::VectorXd MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
-                             double InnovationPower, TBandFactor& Band) {
+// Replaces Estimate by the most probable sound of the window, unless the
+// normal matrix is not positive definite there (a stretch that neither the
+// data nor the prior's full rows pin down), where Estimate stays.
+void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
+                  double InnovationPower, Eigen::VectorXd& Estimate) {
   const Eigen::Index Length = Window.Right.size();
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
-  // The lower half of the banded normal matrix, which is all the factor reads.
-  std::vector<Eigen::Triplet<double>> Terms;
-  Terms.reserve(static_cast<std::size_t>(Length * (Order + 1)));
+  // The lower half of the banded normal matrix in band storage: column
+  // Column holds its entries on rows Column .. Column + Order.
+  std::vector<double> Band(static_cast<std::size_t>(Length * (Order + 1)), 0);
   for (Eigen::Index At = 0; At < Length; ++At)
-    for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag) {
-      const double Entry = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
-                           Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag));
-      Terms.emplace_back(At, At - Lag, Entry);
-    }
-  Eigen::SparseMatrix<double> Normal(Length, Length);
-  Normal.setFromTriplets(Terms.begin(), Terms.end());
-  // Banded already: the natural order leaves the factor within the band.
-  // Every entry of the band is stored, zero or not, so the pattern is fixed.
-  if (Band.Length != Length) {
-    Band.Factor.analyzePattern(Normal);
-    Band.Length = Length;
-  }
-  Band.Factor.factorize(Normal);
-  return Band.Factor.solve(Window.Right);
+    for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag)
+      Band[static_cast<std::size_t>((At - Lag) * (Order + 1) + Lag)] =
+          InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
+          Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag));
+  Eigen::VectorXd Solution = Window.Right;
+  const lapack_int Rows = static_cast<lapack_int>(Length);
+  if (LAPACKE_dpbsv(LAPACK_COL_MAJOR, 'L', Rows, Order, 1, Band.data(), Order + 1, Solution.data(),
+                    Rows) == 0)
+    Estimate = std::move(Solution);
 }
 
 // The grain per sample of a reading that Data describes, over a window: the
@@ -135,7 +127,6 @@ double ReadingGrain(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t
 void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading) {
   const std::vector<double> Start = Sound;
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
-  TBandFactor Band;
   for (std::ptrdiff_t BlockFirst = 0; BlockFirst < Count; BlockFirst += BlockLength) {
     const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
     const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
@@ -153,7 +144,7 @@ void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool 
       const double Residual = ResidualPower(Estimate, Filter);
       const double Passed = Fit == 0 ? SampleGrain * Filter.squaredNorm() : 0;
       const double InnovationPower = std::max(Residual - Passed, LeastInnovationShare * Residual) + 1e-9;
-      Estimate = MostProbable(Data, Window, Filter, InnovationPower, Band);
+      MostProbable(Data, Window, Filter, InnovationPower, Estimate);
     }
     for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At) Sound[At] = Estimate(At - First) + Mean;
   }

@@ -68,34 +68,42 @@ double BlurResidual(const TRasterView& Source, const TOwners& Owners, const std:
   return Residual;
 }
 
-// One pixel's row: the samples its footprint reaches with their weights.
+// One pixel's row: the samples its footprint reaches with their weights,
+// each sample once, and the share of the footprint they take.
 struct TPixelRow {
   std::vector<std::pair<std::int32_t, double>> Weights;
-  double Constant = 0;  // what the gap grey and the bias add
+  double Owned = 0;
   void Clear() {
     Weights.clear();
-    Constant = 0;
+    Owned = 0;
   }
-  // Merges the weights of the same sample; false when they span too far.
-  bool Merge() {
-    std::sort(Weights.begin(), Weights.end());
-    std::size_t Kept = 0;
-    for (const auto& [Sample, Weight] : Weights)
-      if (Kept > 0 && Weights[Kept - 1].first == Sample) Weights[Kept - 1].second += Weight;
-      else Weights[Kept++] = {Sample, Weight};
-    Weights.resize(Kept);
-    return Weights.back().first - Weights.front().first <= TSoundData::Lags;
+  void Add(std::int32_t Sample, double Weight) {
+    Owned += Weight;
+    for (auto& [Seen, Sum] : Weights)
+      if (Seen == Sample) {
+        Sum += Weight;
+        return;
+      }
+    Weights.emplace_back(Sample, Weight);
   }
+  // False when the samples span too far for the banded equations.
+  bool Banded() const {
+    const auto [Least, Most] = std::minmax_element(Weights.begin(), Weights.end());
+    return Most->first - Least->first <= TSoundData::Lags;
+  }
+  // What the gap grey and the bias add to the pixel.
+  double Constant(double GapLevel) const { return (1 - Owned) * GapLevel + Owned * RedBias; }
 };
 
-void AddPixel(TSoundData& Data, const TPixelRow& Pixel, double Value, double GrainPower) {
-  const double Seen = (Value - Pixel.Constant) / GrainPower;
+void AddPixel(TSoundData& Data, const TPixelRow& Pixel, double Seen, double GrainPower) {
+  Seen /= GrainPower;
   for (std::size_t One = 0; One < Pixel.Weights.size(); ++One) {
     const auto [Sample, Weight] = Pixel.Weights[One];
     Data.Right[static_cast<std::size_t>(Sample)] += Weight * Seen;
     for (std::size_t Other = 0; Other <= One; ++Other) {
-      const auto [Before, OtherWeight] = Pixel.Weights[Other];
-      Data.Entry(static_cast<std::size_t>(Sample), Sample - Before) +=
+      const auto [OtherSample, OtherWeight] = Pixel.Weights[Other];
+      const std::int32_t Later = std::max(Sample, OtherSample);
+      Data.Entry(static_cast<std::size_t>(Later), Later - std::min(Sample, OtherSample)) +=
           static_cast<float>(Weight * OtherWeight / GrainPower);
     }
   }
@@ -110,21 +118,16 @@ TSoundData FootprintData(const TRasterView& Source, const TOwners& Owners, const
     const std::uint8_t* Line = Source.Rows[Owners.FirstRow + Row];
     for (std::int32_t Column = Radius; Column < Owners.Columns - Radius; ++Column) {
       Pixel.Clear();
-      for (int Down = -Radius; Down <= Radius; ++Down)
-        for (int Across = -Radius; Across <= Radius; ++Across) {
-          const double Weight =
-              Kernel[static_cast<std::size_t>(Down + Radius)] * Kernel[static_cast<std::size_t>(Across + Radius)];
-          const std::int32_t Sample =
-              Owners.Sample[static_cast<std::size_t>(Row + Down) * Owners.Columns + Column + Across];
-          if (Sample == Unowned) {
-            Pixel.Constant += Weight * GapLevel;
-          } else {
-            Pixel.Constant += Weight * RedBias;
-            Pixel.Weights.emplace_back(Sample, Weight);
-          }
-        }
-      if (Pixel.Weights.empty() || !Pixel.Merge()) continue;
-      AddPixel(Data, Pixel, Line[3 * static_cast<std::size_t>(Owners.FirstColumn + Column) + 2], GrainPower);
+      for (int Down = -Radius; Down <= Radius; ++Down) {
+        const std::int32_t* Owner =
+            &Owners.Sample[static_cast<std::size_t>(Row + Down) * Owners.Columns + Column - Radius];
+        const double DownWeight = Kernel[static_cast<std::size_t>(Down + Radius)];
+        for (std::size_t Tap = 0; Tap < Kernel.size(); ++Tap)
+          if (Owner[Tap] != Unowned) Pixel.Add(Owner[Tap], DownWeight * Kernel[Tap]);
+      }
+      if (Pixel.Weights.empty() || !Pixel.Banded()) continue;
+      const double Value = Line[3 * static_cast<std::size_t>(Owners.FirstColumn + Column) + 2];
+      AddPixel(Data, Pixel, Value - Pixel.Constant(GapLevel), GrainPower);
     }
   }
   return Data;
