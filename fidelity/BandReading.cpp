@@ -12,7 +12,7 @@
 // overwrite earlier ones and some samples are held by no pixel at all; they
 // are left for the gap filling. The grain is measured on the pixels that no
 // point lands on and none of whose four neighbours does, as the spread of
-// their values about their median (scaled median absolute deviation). A
+// their values, the few far from their median left out. A
 // blurred picture mixes the gap grey into the band's edge pixels; then only
 // the inner ones, all of whose four neighbours are band pixels, are read.
 #include "fidelity/BandReading.h"
@@ -23,6 +23,10 @@
 
 namespace {
 
+// Gap values further than this many grain sigmas from the median are taken
+// for something else than grain.
+constexpr double OutlierSpreads = 5;
+
 double MedianOf(std::vector<float> Values) {
   if (Values.empty()) return 0;
   const auto Middle = Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2);
@@ -30,10 +34,27 @@ double MedianOf(std::vector<float> Values) {
   return *Middle;
 }
 
-double SpreadOf(std::vector<float> Values) {
+// The grain's sigma: the standard deviation of the values, those beyond a
+// few spreads from their median left out as no grain. The spread that
+// bounds them is the median absolute deviation, which on whole grey levels
+// comes out a whole or half level (3 for a grain of 4, 2 for 2.5), too
+// coarse to be the estimate itself.
+double GrainOf(std::vector<float> Values) {
   const double Median = MedianOf(Values);
-  for (float& Value : Values) Value = static_cast<float>(std::abs(Value - Median));
-  return 1.4826 * MedianOf(std::move(Values));
+  std::vector<float> Deviations(Values.size());
+  for (std::size_t At = 0; At < Values.size(); ++At) Deviations[At] = static_cast<float>(std::abs(Values[At] - Median));
+  const double Bound = OutlierSpreads * (1.4826 * MedianOf(Deviations) + 0.5);
+  double Sum = 0, Squares = 0;
+  long Count = 0;
+  for (std::size_t At = 0; At < Values.size(); ++At)
+    if (Deviations[At] <= Bound) {
+      Sum += Values[At];
+      Squares += static_cast<double>(Values[At]) * Values[At];
+      ++Count;
+    }
+  if (Count == 0) return 0;
+  const double Mean = Sum / static_cast<double>(Count);
+  return std::sqrt(std::max(0.0, Squares / static_cast<double>(Count) - Mean * Mean));
 }
 
 }  // namespace
@@ -159,7 +180,7 @@ TBandReading ReadBands(const TRasterView& Source, const TSpiralGeometry& Geometr
   Reading.Disagreement = PixelCount > 0 ? Spread / static_cast<double>(PixelCount) : 0;
   const double GapLevel = MedianOf(GapValues);
   Reading.GapLevel = GapLevel;
-  Reading.NoiseSigma = SpreadOf(std::move(GapValues));
+  Reading.NoiseSigma = GrainOf(std::move(GapValues));
   Reading.EdgeContrast = Edges.Contrast(GapLevel);
   return Reading;
 }
