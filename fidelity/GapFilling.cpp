@@ -12,7 +12,9 @@
 // between the neighbours keeps it well posed near the ends of the sound.
 // A second pass refits the coefficients on the filled sound and solves
 // again. A block whose window is less than half known, or whose solution
-// is not a sound, keeps the straight line.
+// is not a sound, keeps the straight line; so does one whose straight
+// lines predict every tenth known sample of the block, held out and
+// filled with its gaps both ways, with less than half the solve's error.
 #include "fidelity/GapFilling.h"
 
 #include "fidelity/Autoregression.h"
@@ -20,6 +22,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,11 @@ constexpr std::ptrdiff_t Context = 192;
 constexpr int Passes = 2;
 constexpr double LinePull = 1e-3;  // of the innovation filter's energy
 constexpr double Loudest = 400;    // a solution beyond this far from the middle is no sound
+constexpr long HeldOutEvery = 10;  // known samples per one held out to choose the fill
+// The straight lines replace the solve only where they miss the held-out
+// samples by this much less: on a few dozen samples a narrower lead is
+// mostly chance, and the solve is the better fill of most sound.
+constexpr double LinesBetterBy = 2;
 
 // Straight lines between the held neighbours; the ends repeat the nearest
 // held sample.
@@ -90,9 +98,49 @@ long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std:
   return static_cast<long>(std::count(Held.begin() + First, Held.begin() + End, 0));
 }
 
-// One block: true when the autoregressive solve replaced its gaps.
+// The autoregressive solution of the missing samples, or nothing where it
+// is no sound.
+std::optional<Eigen::VectorXd> SolvedSound(const Eigen::VectorXd& Window, const std::vector<Eigen::Index>& Missing) {
+  Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
+  if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return std::nullopt;
+  return Solved;
+}
+
+// Holds out every tenth known sample of the block, fills them with the
+// gaps both ways, and tells whether the autoregressive solve predicts
+// them well enough against the straight lines. Where the sound does
+// not follow a model of its own window (a click, a sudden change, too
+// little held around the gaps), the lines are the better guess.
+bool PredictsHeldOutBetter(const Eigen::VectorXd& Window, std::vector<std::uint8_t> Known,
+                           std::vector<Eigen::Index> Missing, std::ptrdiff_t BlockFirst, std::ptrdiff_t BlockEnd) {
+  std::vector<Eigen::Index> HeldOut;
+  long KnownSeen = 0;
+  for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At)
+    if (Known[static_cast<std::size_t>(At)] && ++KnownSeen % HeldOutEvery == 0) HeldOut.push_back(At);
+  if (HeldOut.empty()) return true;
+  for (const Eigen::Index At : HeldOut) Known[static_cast<std::size_t>(At)] = 0;
+  std::vector<double> Lines(Window.data(), Window.data() + Window.size());
+  FillLinear(Lines, Known);
+  Missing.insert(Missing.end(), HeldOut.begin(), HeldOut.end());
+  std::sort(Missing.begin(), Missing.end());
+  const std::optional<Eigen::VectorXd> Solved =
+      SolvedSound(Eigen::Map<const Eigen::VectorXd>(Lines.data(), Window.size()), Missing);
+  if (!Solved) return false;
+  double SolvedMiss = 0, LineMiss = 0;
+  for (std::size_t Unknown = 0, Out = 0; Unknown < Missing.size() && Out < HeldOut.size(); ++Unknown) {
+    if (Missing[Unknown] != HeldOut[Out]) continue;
+    const double Truth = Window(HeldOut[Out]);
+    SolvedMiss += std::pow((*Solved)(static_cast<Eigen::Index>(Unknown)) - Truth, 2);
+    LineMiss += std::pow(Lines[static_cast<std::size_t>(HeldOut[Out])] - Truth, 2);
+    ++Out;
+  }
+  return SolvedMiss <= LinesBetterBy * LineMiss;
+}
+
+// One block: true when the autoregressive solve replaced its gaps. With
+// Choose, only where it predicts the held-out samples better.
 bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
-               std::ptrdiff_t BlockFirst) {
+               std::ptrdiff_t BlockFirst, bool Choose) {
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
   const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
@@ -108,10 +156,13 @@ bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held
     Window(At - First) = Sound[At] - Mean;
     if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
   }
-  const Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
-  if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return false;
+  if (Choose && !PredictsHeldOutBetter(Window, std::vector<std::uint8_t>(Held.begin() + First, Held.begin() + End),
+                                       Missing, BlockFirst - First, BlockEnd - First))
+    return false;
+  const std::optional<Eigen::VectorXd> Solved = SolvedSound(Window, Missing);
+  if (!Solved) return false;
   for (std::size_t At = 0; At < Missing.size(); ++At)
-    Sound[First + Missing[At]] = Solved(static_cast<Eigen::Index>(At)) + Mean;
+    Sound[First + Missing[At]] = (*Solved)(static_cast<Eigen::Index>(At)) + Mean;
   return true;
 }
 
@@ -126,7 +177,7 @@ TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>
       if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
       // The refit on the filled sound only refines blocks the first fit solved.
       if (Pass > 0 && !Solved[First / BlockLength]) continue;
-      if (FillBlock(Sound, Held, First)) Solved[First / BlockLength] = 1;
+      if (FillBlock(Sound, Held, First, Pass == 0)) Solved[First / BlockLength] = 1;
     }
   TFillCounts Fills;
   for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
