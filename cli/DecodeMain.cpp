@@ -166,6 +166,10 @@ void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Repo
     std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
                 Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
                 Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
+  if (Report.BlurSigma > 0)
+    std::printf("%s: high fidelity: every band pixel read through a blur footprint of sigma %.2f "
+                "pixels\n",
+                Picture.c_str(), Report.BlurSigma);
   std::fflush(stdout);
 }
 

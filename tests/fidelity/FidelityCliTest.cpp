@@ -47,6 +47,7 @@ TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstim
   EXPECT_NE(High.Output.find("tune.png: high fidelity: centre at row 1024.0000, column 1024.0000"),
             std::string::npos)
       << High.Output;
+  EXPECT_EQ(High.Output.find("blur footprint"), std::string::npos) << High.Output;
   const std::vector<std::uint8_t> Wave = ReadFileBytes(Folder / "tune.wav");
   ASSERT_EQ(Wave.size(), 44u + 2 * 441000);
   const TWaveHeader Header = HeaderOf(Wave);
@@ -56,6 +57,18 @@ TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstim
   EXPECT_EQ(Header.DataSize, 882000u);
   EXPECT_EQ(Header.RiffSize, 882036u);
   EXPECT_EQ(Header.SamplesPerSec, 22050u);
+}
+
+TEST_F(FidelityCli, VerboseNamesTheBlurFootprintItReadASoftPictureThrough) {
+  TDrawnPicture Picture;
+  DrawPicture(SoundOf(SPEECH_WAV), 5, {0.6, 2.5, 1}, Picture);
+  SavePngFile(TruecolourImage(Picture.Bitmap), (Folder / "soft.png").string());
+  const TProgramRun High = Decode("--quality high --verbose soft.png");
+  ASSERT_EQ(High.Status, 0) << High.Errors;
+  EXPECT_NE(High.Output.find("soft.png: high fidelity: every band pixel read through a blur footprint of "
+                             "sigma 0.60 pixels\n"),
+            std::string::npos)
+      << High.Output;
 }
 
 TEST_F(FidelityCli, RefusesWrongValuesAndFailsClearlyWithoutASpiral) {
