@@ -18,6 +18,7 @@
 #include "fidelity/GapFilling.h"
 
 #include "fidelity/Autoregression.h"
+#include "fidelity/BandedCholesky.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -54,14 +55,22 @@ void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Hel
   }
 }
 
-struct TWindow {
-  std::ptrdiff_t First;
-  std::ptrdiff_t Length;
-};
+// How many missing samples before each one lie within the filter's reach
+// of it, at most: the bandwidth of the missing samples' normal matrix.
+Eigen::Index MissingBandwidth(const std::vector<Eigen::Index>& Missing) {
+  Eigen::Index Bandwidth = 0;
+  std::size_t Reached = 0;
+  for (std::size_t At = 0; At < Missing.size(); ++At) {
+    while (Missing[At] - Missing[Reached] > Order) ++Reached;
+    Bandwidth = std::max(Bandwidth, static_cast<Eigen::Index>(At - Reached));
+  }
+  return Bandwidth;
+}
 
-// The missing samples that minimise the window's innovations, given the rest.
-Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter,
-                             const std::vector<Eigen::Index>& Missing) {
+// The missing samples (in order) that minimise the window's innovations,
+// given the rest; nothing where the system cannot be solved.
+std::optional<Eigen::VectorXd> SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter,
+                                            const std::vector<Eigen::Index>& Missing) {
   const Eigen::Index Length = Window.size();
   std::vector<Eigen::Index> UnknownAt(static_cast<std::size_t>(Length), -1);
   for (std::size_t At = 0; At < Missing.size(); ++At) UnknownAt[Missing[At]] = static_cast<Eigen::Index>(At);
@@ -72,26 +81,30 @@ Eigen::VectorXd SolveMissing(const Eigen::VectorXd& Window, const Eigen::VectorX
   for (Eigen::Index Row = Order; Row < Length; ++Row)
     Residual(Row) = Filter.dot(Known.segment(Row - Order, Order + 1).reverse());
 
+  // Two missing samples meet only within the filter's reach, so the
+  // normal matrix is banded; its lower half is formed.
   const auto Count = static_cast<Eigen::Index>(Missing.size());
-  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Count, Count);
+  const Eigen::Index Bandwidth = MissingBandwidth(Missing);
+  TBandRows Normal = TBandRows::Zero(Count, Bandwidth + 1);
   Eigen::VectorXd Right = Eigen::VectorXd::Zero(Count);
   for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
     const Eigen::Index At = Missing[static_cast<std::size_t>(Unknown)];
     for (Eigen::Index Row = std::max<Eigen::Index>(At, Order); Row <= std::min(At + Order, Length - 1); ++Row) {
       const double Weight = Filter(Row - At);
       Right(Unknown) -= Weight * Residual(Row);
-      for (Eigen::Index Lag = 0; Lag <= Order; ++Lag) {
+      for (Eigen::Index Lag = Row - At; Lag <= Order; ++Lag) {
         const Eigen::Index Other = UnknownAt[static_cast<std::size_t>(Row - Lag)];
-        if (Other >= 0) Normal(Unknown, Other) += Weight * Filter(Lag);
+        if (Other >= 0) Normal(Unknown, Bandwidth - (Unknown - Other)) += Weight * Filter(Lag);
       }
     }
   }
   const double Pull = LinePull * Filter.squaredNorm();
   for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
-    Normal(Unknown, Unknown) += Pull;
+    Normal(Unknown, Bandwidth) += Pull;
     Right(Unknown) += Pull * Window(Missing[static_cast<std::size_t>(Unknown)]);
   }
-  return Normal.ldlt().solve(Right);
+  if (!SolveBanded(Normal, Right)) return std::nullopt;
+  return Right;
 }
 
 long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std::ptrdiff_t End) {
@@ -101,8 +114,8 @@ long MissingIn(const std::vector<std::uint8_t>& Held, std::ptrdiff_t First, std:
 // The autoregressive solution of the missing samples, or nothing where it
 // is no sound.
 std::optional<Eigen::VectorXd> SolvedSound(const Eigen::VectorXd& Window, const std::vector<Eigen::Index>& Missing) {
-  Eigen::VectorXd Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
-  if (!Solved.allFinite() || Solved.cwiseAbs().maxCoeff() > Loudest) return std::nullopt;
+  std::optional<Eigen::VectorXd> Solved = SolveMissing(Window, InnovationFilter(Window, Order), Missing);
+  if (Solved && (!Solved->allFinite() || Solved->cwiseAbs().maxCoeff() > Loudest)) return std::nullopt;
   return Solved;
 }
 

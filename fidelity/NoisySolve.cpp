@@ -9,24 +9,23 @@
 // innovations. The most probable sound then minimises
 //   data form  +  sum over rows  e(s)^2 / q,
 // e the innovations the filter leaves and q their variance: a banded,
-// positive definite linear system, solved by LAPACK's banded Cholesky
-// factorisation in windows of 512 samples with 192 on each side for
-// context; samples outside a window that the data ties to it keep the first estimate. The
-// filter is fitted first to the first estimate (q is its residual less the
-// grain it passes), then once more to the window's solution; a start that
-// is already a solution is fitted once.
+// positive definite linear system, solved through its banded Cholesky
+// factor in windows of 512 samples with 192 on each side for context;
+// samples outside a window that the data ties to it keep the first
+// estimate. The filter is fitted first to the first estimate (q is its
+// residual less the grain it passes), then once more to the window's
+// solution; a start that is already a solution is fitted once.
 #include "fidelity/NoisySolve.h"
-
-#include <lapacke.h>
 
 #include <Eigen/Dense>
 #include <algorithm>
 
 #include "fidelity/Autoregression.h"
+#include "fidelity/BandedCholesky.h"
 
 namespace {
 
-constexpr int Order = TSoundData::Lags;
+constexpr int Order = TSoundData::MostLags;
 constexpr std::ptrdiff_t BlockLength = 512;
 constexpr std::ptrdiff_t Context = 192;
 // A reading's grain spoils the first fit of the prior, so the filter is
@@ -73,7 +72,7 @@ TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start,
   for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right[At];
   // Each stored entry ties a sample to one before it; both sides are moved.
   for (std::ptrdiff_t At = First; At < std::min(Count, End + Order); ++At)
-    for (int Lag = 0; Lag <= Order && At - Lag >= 0; ++Lag) {
+    for (int Lag = 0; Lag <= Data.Lags && At - Lag >= 0; ++Lag) {
       const double Entry = Data.Entry(static_cast<std::size_t>(At), Lag);
       if (Entry == 0) continue;
       const std::ptrdiff_t Other = At - Lag;
@@ -99,19 +98,16 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
-  // The lower half of the banded normal matrix in band storage: column
-  // Column holds its entries on rows Column .. Column + Order.
-  std::vector<double> Band(static_cast<std::size_t>(Length * (Order + 1)), 0);
+  // The lower half of the banded normal matrix, a row of the band each.
+  TBandRows Band(Length, Order + 1);
   for (Eigen::Index At = 0; At < Length; ++At)
     for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag)
-      Band[static_cast<std::size_t>((At - Lag) * (Order + 1) + Lag)] =
-          InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
-          Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag));
+      Band(At, Order - Lag) = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
+                              (Lag <= Data.Lags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
+                                                             static_cast<int>(Lag))
+                                                : 0);
   Eigen::VectorXd Solution = Window.Right;
-  const lapack_int Rows = static_cast<lapack_int>(Length);
-  if (LAPACKE_dpbsv(LAPACK_COL_MAJOR, 'L', Rows, Order, 1, Band.data(), Order + 1, Solution.data(),
-                    Rows) == 0)
-    Estimate = std::move(Solution);
+  if (SolveBanded(Band, Solution)) Estimate = std::move(Solution);
 }
 
 // The grain per sample of a reading that Data describes, over a window: the
@@ -153,7 +149,7 @@ void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool 
 void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
                      double NoiseSigma) {
   const double GrainPower = NoiseSigma * NoiseSigma;
-  TSoundData Data(Sound.size());
+  TSoundData Data(Sound.size(), 0);
   for (std::size_t At = 0; At < Sound.size(); ++At) {
     Data.Entry(At, 0) = static_cast<float>(Held[At] / GrainPower);
     Data.Right[At] = Held[At] / GrainPower * Sound[At];

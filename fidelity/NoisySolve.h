@@ -5,15 +5,18 @@
 
 // What the pixels say about the sound, as the normal equations of their
 // weighted least squares: Normal holds entry (n, n - Lag) of the symmetric
-// matrix for every sample n and Lag 0..Lags, Right the right side.
+// matrix for every sample n and Lag 0..Lags, Right the right side. A sharp
+// picture's pixels each see one sample (Lags 0); a footprint's see several,
+// at most MostLags apart, the widest band the solve takes.
 struct TSoundData {
-  static constexpr int Lags = 32;
+  static constexpr int MostLags = 32;
+  int Lags;
   std::vector<float> Normal;
   std::vector<double> Right;
-  explicit TSoundData(std::size_t Samples)
-      : Normal(Samples * (Lags + 1), 0), Right(Samples, 0) {}
-  float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * (Lags + 1) + static_cast<std::size_t>(Lag)]; }
-  float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * (Lags + 1) + static_cast<std::size_t>(Lag)]; }
+  TSoundData(std::size_t Samples, int BandLags)
+      : Lags(BandLags), Normal(Samples * static_cast<std::size_t>(BandLags + 1), 0), Right(Samples, 0) {}
+  float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * static_cast<std::size_t>(Lags + 1) + static_cast<std::size_t>(Lag)]; }
+  float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * static_cast<std::size_t>(Lags + 1) + static_cast<std::size_t>(Lag)]; }
 };
 
 // Sound holds the reading with its gaps filled; Held how many pixels were

@@ -39,10 +39,43 @@ std::vector<float> SharpDrawing(const TOwners& Owners, const std::vector<double>
   return Drawing;
 }
 
+// Marks the pixels with some owned pixel at most Reach rows and Reach
+// columns away: the others see only the gap grey through any footprint that
+// reaches no further.
+std::vector<std::uint8_t> NearOwned(const TOwners& Owners, int Reach) {
+  const std::int32_t Rows = Owners.Rows, Columns = Owners.Columns;
+  // Along one line of Count pixels Step apart: Near of each pixel within
+  // Reach of a Marked one.
+  const auto Spread = [Reach](const std::uint8_t* Marked, std::uint8_t* Near, std::int32_t Count, std::size_t Step) {
+    std::int32_t Last = -Reach - 1;
+    for (std::int32_t At = 0; At < Count; ++At) {
+      if (Marked[At * Step]) Last = At;
+      Near[At * Step] = At - Last <= Reach;
+    }
+    Last = Count + Reach;
+    for (std::int32_t At = Count - 1; At >= 0; --At) {
+      if (Marked[At * Step]) Last = At;
+      Near[At * Step] |= Last - At <= Reach;
+    }
+  };
+  std::vector<std::uint8_t> Owned(Owners.Sample.size()), Across(Owned.size()), Near(Owned.size());
+  for (std::size_t At = 0; At < Owned.size(); ++At) Owned[At] = Owners.Sample[At] != Unowned;
+  for (std::int32_t Row = 0; Row < Rows; ++Row) {
+    const std::size_t Start = static_cast<std::size_t>(Row) * static_cast<std::size_t>(Columns);
+    Spread(&Owned[Start], &Across[Start], Columns, 1);
+  }
+  for (std::int32_t Column = 0; Column < Columns; ++Column)
+    Spread(&Across[static_cast<std::size_t>(Column)], &Near[static_cast<std::size_t>(Column)], Rows,
+           static_cast<std::size_t>(Columns));
+  return Near;
+}
+
 // The squared difference between the picture and Drawing blurred by
-// Kernel, over the pixels at least Margin inside the drawn part.
+// Kernel, over the pixels at least Margin inside the drawn part and Near
+// the drawing (the others add the same whatever the footprint, as long as
+// it reaches no further than Margin).
 double BlurResidual(const TRasterView& Source, const TOwners& Owners, const std::vector<float>& Drawing,
-                    const std::vector<double>& Kernel, int Margin) {
+                    const std::vector<std::uint8_t>& Near, const std::vector<double>& Kernel, int Margin) {
   const int Radius = RadiusOf(Kernel);
   const std::int32_t Rows = Owners.Rows, Columns = Owners.Columns;
   std::vector<float> Across(Drawing.size(), 0);
@@ -57,6 +90,7 @@ double BlurResidual(const TRasterView& Source, const TOwners& Owners, const std:
   for (std::int32_t Row = Margin; Row < Rows - Margin; ++Row) {
     const std::uint8_t* Line = Source.Rows[Owners.FirstRow + Row];
     for (std::int32_t Column = Margin; Column < Columns - Margin; ++Column) {
+      if (!Near[static_cast<std::size_t>(Row) * Columns + Column]) continue;
       double Sum = 0;
       for (int Tap = -Radius; Tap <= Radius; ++Tap)
         Sum += Kernel[static_cast<std::size_t>(Tap + Radius)] *
@@ -89,7 +123,7 @@ struct TPixelRow {
   // False when the samples span too far for the banded equations.
   bool Banded() const {
     const auto [Least, Most] = std::minmax_element(Weights.begin(), Weights.end());
-    return Most->first - Least->first <= TSoundData::Lags;
+    return Most->first - Least->first <= TSoundData::MostLags;
   }
   // What the gap grey and the bias add to the pixel.
   double Constant(double GapLevel) const { return (1 - Owned) * GapLevel + Owned * RedBias; }
@@ -111,12 +145,14 @@ void AddPixel(TSoundData& Data, const TPixelRow& Pixel, double Seen, double Grai
 
 TSoundData FootprintData(const TRasterView& Source, const TOwners& Owners, const std::vector<double>& Kernel,
                          double GapLevel, double GrainPower) {
-  TSoundData Data(SoundSamples);
+  TSoundData Data(SoundSamples, TSoundData::MostLags);
   const int Radius = RadiusOf(Kernel);
+  const std::vector<std::uint8_t> Near = NearOwned(Owners, Radius);
   TPixelRow Pixel;
   for (std::int32_t Row = Radius; Row < Owners.Rows - Radius; ++Row) {
     const std::uint8_t* Line = Source.Rows[Owners.FirstRow + Row];
     for (std::int32_t Column = Radius; Column < Owners.Columns - Radius; ++Column) {
+      if (!Near[static_cast<std::size_t>(Row) * Owners.Columns + Column]) continue;
       Pixel.Clear();
       for (int Down = -Radius; Down <= Radius; ++Down) {
         const std::int32_t* Owner =
@@ -140,9 +176,10 @@ TBlurredData BlurredData(const TRasterView& Source, const TSpiralGeometry& Geome
   const TOwners Owners = DrawOwners(Source, Geometry);
   const std::vector<float> Drawing = SharpDrawing(Owners, Estimate, GapLevel);
   const int Margin = RadiusOf(GaussianKernel(std::end(Widths)[-1]));
+  const std::vector<std::uint8_t> Near = NearOwned(Owners, Margin);
   double BestWidth = Widths[0], BestResidual = -1;
   for (const double Width : Widths) {
-    const double Residual = BlurResidual(Source, Owners, Drawing, GaussianKernel(Width), Margin);
+    const double Residual = BlurResidual(Source, Owners, Drawing, Near, GaussianKernel(Width), Margin);
     if (BestResidual < 0 || Residual < BestResidual) {
       BestResidual = Residual;
       BestWidth = Width;

@@ -18,7 +18,7 @@ Packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time
-  libeigen3-dev liblapacke-dev espeak-ng sox
+  libeigen3-dev espeak-ng sox
   help2man librsvg2-bin desktop-file-utils appstream bash-completion man-db
   dpkg-dev lintian
 )

@@ -1,0 +1,50 @@
+// The banded Cholesky solve against Eigen's dense one on the same systems.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fidelity/BandedCholesky.h"
+
+namespace {
+
+// A random symmetric matrix within Bandwidth of its diagonal, made positive
+// definite by a diagonal that outweighs each row's other entries.
+Eigen::MatrixXd BandedMatrix(Eigen::Index Rows, Eigen::Index Bandwidth, std::mt19937& Random) {
+  std::uniform_real_distribution<double> Entry(-1, 1);
+  Eigen::MatrixXd Matrix = Eigen::MatrixXd::Zero(Rows, Rows);
+  for (Eigen::Index Row = 0; Row < Rows; ++Row)
+    for (Eigen::Index Column = std::max<Eigen::Index>(0, Row - Bandwidth); Column < Row; ++Column)
+      Matrix(Row, Column) = Matrix(Column, Row) = Entry(Random);
+  for (Eigen::Index Row = 0; Row < Rows; ++Row) Matrix(Row, Row) = Matrix.row(Row).cwiseAbs().sum() + 0.5;
+  return Matrix;
+}
+
+TBandRows LowerBand(const Eigen::MatrixXd& Matrix, Eigen::Index Bandwidth) {
+  TBandRows Band = TBandRows::Zero(Matrix.rows(), Bandwidth + 1);
+  for (Eigen::Index Row = 0; Row < Matrix.rows(); ++Row)
+    for (Eigen::Index Lag = 0; Lag <= std::min(Row, Bandwidth); ++Lag)
+      Band(Row, Bandwidth - Lag) = Matrix(Row, Row - Lag);
+  return Band;
+}
+
+}  // namespace
+
+TEST(BandedCholesky, SolvesAsTheDenseFactorDoesAtEveryBandwidth) {
+  std::mt19937 Random(7);
+  for (const Eigen::Index Bandwidth : {0, 1, 5, 32}) {
+    const Eigen::MatrixXd Matrix = BandedMatrix(150, Bandwidth, Random);
+    const Eigen::VectorXd Right = Eigen::VectorXd::LinSpaced(150, -3, 5);
+    TBandRows Band = LowerBand(Matrix, Bandwidth);
+    Eigen::VectorXd Solution = Right;
+    ASSERT_TRUE(SolveBanded(Band, Solution)) << Bandwidth;
+    EXPECT_LT((Solution - Matrix.llt().solve(Right)).cwiseAbs().maxCoeff(), 1e-12) << Bandwidth;
+  }
+}
+
+TEST(BandedCholesky, RefusesAMatrixThatIsNotPositiveDefinite) {
+  Eigen::MatrixXd Matrix(3, 3);
+  Matrix << 1, 2, 0, 2, 1, 0, 0, 0, 1;
+  TBandRows Band = LowerBand(Matrix, 1);
+  Eigen::VectorXd Right = Eigen::VectorXd::Ones(3);
+  EXPECT_FALSE(SolveBanded(Band, Right));
+}
