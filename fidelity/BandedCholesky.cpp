@@ -1,54 +1,36 @@
-// The factor L (A = L L^T) row by row, each entry one dot product of two
-// rows of the band, then the two triangular solves. LAPACK's banded
-// Cholesky does the same through a rank-one update per column, which the
-// reference BLAS that Debian installs runs at about eight instructions per
-// multiply-add, and Eigen has no banded solver; the grain solve factors
-// thousands of these windows. The dot products run in four sums at once,
-// which the processor overlaps.
+// The factor L (A = L L^T) column by column: each column, once divided by
+// its diagonal's root, takes its share out of the columns after it within
+// the band, every share one contiguous run of the band's storage. LAPACK's
+// banded Cholesky does the same through the BLAS's rank-one update, which
+// the reference BLAS that Debian installs runs unvectorised, at about
+// twice this one's time, and Eigen, which vectorises the runs here, has no
+// banded solver; the grain solve factors thousands of these windows.
 #include "fidelity/BandedCholesky.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double Dot(const double* One, const double* Other, Eigen::Index Length) {
-  double Sums[4] = {0, 0, 0, 0};
-  Eigen::Index At = 0;
-  for (; At + 4 <= Length; At += 4)
-    for (int Lane = 0; Lane < 4; ++Lane) Sums[Lane] += One[At + Lane] * Other[At + Lane];
-  for (; At < Length; ++At) Sums[0] += One[At] * Other[At];
-  return (Sums[0] + Sums[1]) + (Sums[2] + Sums[3]);
-}
-
-}  // namespace
-
-bool SolveBanded(TBandRows& Band, Eigen::VectorXd& Right) {
-  const Eigen::Index Rows = Band.rows(), Bandwidth = Band.cols() - 1;
-  // Where row Row keeps its entry of column Column.
-  const auto Entry = [&Band, Bandwidth](Eigen::Index Row, Eigen::Index Column) {
-    return &Band(Row, Bandwidth - (Row - Column));
-  };
-  for (Eigen::Index Row = 0; Row < Rows; ++Row) {
-    const Eigen::Index First = std::max<Eigen::Index>(0, Row - Bandwidth);
-    for (Eigen::Index Column = First; Column < Row; ++Column)
-      *Entry(Row, Column) =
-          (*Entry(Row, Column) - Dot(Entry(Row, First), Entry(Column, First), Column - First)) /
-          *Entry(Column, Column);
-    const double Rest = *Entry(Row, Row) - Dot(Entry(Row, First), Entry(Row, First), Row - First);
-    if (!(Rest > 0) || !std::isfinite(Rest)) return false;
-    *Entry(Row, Row) = std::sqrt(Rest);
+bool SolveBanded(Eigen::MatrixXd& Band, Eigen::VectorXd& Right) {
+  const Eigen::Index Columns = Band.cols(), Bandwidth = Band.rows() - 1;
+  const auto Below = [&](Eigen::Index Column) { return std::min(Bandwidth, Columns - 1 - Column); };
+  for (Eigen::Index Column = 0; Column < Columns; ++Column) {
+    const double Diagonal = Band(0, Column);
+    if (!(Diagonal > 0) || !std::isfinite(Diagonal)) return false;
+    Band(0, Column) = std::sqrt(Diagonal);
+    const Eigen::Index Reach = Below(Column);
+    Band.col(Column).segment(1, Reach) /= Band(0, Column);
+    for (Eigen::Index Later = 1; Later <= Reach; ++Later)
+      Band.col(Column + Later).head(Reach - Later + 1) -=
+          Band(Later, Column) * Band.col(Column).segment(Later, Reach - Later + 1);
   }
   // L y = Right, then L^T x = y, each in place.
-  for (Eigen::Index Row = 0; Row < Rows; ++Row) {
-    const Eigen::Index First = std::max<Eigen::Index>(0, Row - Bandwidth);
-    Right(Row) = (Right(Row) - Dot(Entry(Row, First), &Right(First), Row - First)) / *Entry(Row, Row);
+  for (Eigen::Index Column = 0; Column < Columns; ++Column) {
+    Right(Column) /= Band(0, Column);
+    Right.segment(Column + 1, Below(Column)) -= Right(Column) * Band.col(Column).segment(1, Below(Column));
   }
-  for (Eigen::Index Row = Rows - 1; Row >= 0; --Row) {
-    const Eigen::Index First = std::max<Eigen::Index>(0, Row - Bandwidth);
-    Right(Row) /= *Entry(Row, Row);
-    const double* Factor = Entry(Row, First);
-    for (Eigen::Index Column = First; Column < Row; ++Column) Right(Column) -= Right(Row) * Factor[Column - First];
-  }
+  for (Eigen::Index Column = Columns - 1; Column >= 0; --Column)
+    Right(Column) = (Right(Column) - Band.col(Column).segment(1, Below(Column)).dot(
+                                         Right.segment(Column + 1, Below(Column)))) /
+                    Band(0, Column);
   return true;
 }

@@ -134,6 +134,10 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
       }
     }
     if (CopiesAgree(*Reading)) return DecodeCopies(Source, *Estimate, std::move(*Reading));
+    // A blur mixes the gap into the band's edges, and the copies disagree
+    // there alone: inner pixels that still agree place the drawing as well.
+    if (Reading->EdgeContrast < SoftEdges && CopiesAgree(ReadBands(Source, Estimate->Geometry, true)))
+      return DecodeCopies(Source, *Estimate, std::move(*Reading));
   }
   // Copies that disagree come from a blur as well as from resampling; only
   // the measured geometry tells the two apart.

@@ -85,7 +85,7 @@ std::optional<Eigen::VectorXd> SolveMissing(const Eigen::VectorXd& Window, const
   // normal matrix is banded; its lower half is formed.
   const auto Count = static_cast<Eigen::Index>(Missing.size());
   const Eigen::Index Bandwidth = MissingBandwidth(Missing);
-  TBandRows Normal = TBandRows::Zero(Count, Bandwidth + 1);
+  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Bandwidth + 1, Count);
   Eigen::VectorXd Right = Eigen::VectorXd::Zero(Count);
   for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
     const Eigen::Index At = Missing[static_cast<std::size_t>(Unknown)];
@@ -94,13 +94,13 @@ std::optional<Eigen::VectorXd> SolveMissing(const Eigen::VectorXd& Window, const
       Right(Unknown) -= Weight * Residual(Row);
       for (Eigen::Index Lag = Row - At; Lag <= Order; ++Lag) {
         const Eigen::Index Other = UnknownAt[static_cast<std::size_t>(Row - Lag)];
-        if (Other >= 0) Normal(Unknown, Bandwidth - (Unknown - Other)) += Weight * Filter(Lag);
+        if (Other >= 0) Normal(Unknown - Other, Other) += Weight * Filter(Lag);
       }
     }
   }
   const double Pull = LinePull * Filter.squaredNorm();
   for (Eigen::Index Unknown = 0; Unknown < Count; ++Unknown) {
-    Normal(Unknown, Bandwidth) += Pull;
+    Normal(0, Unknown) += Pull;
     Right(Unknown) += Pull * Window(Missing[static_cast<std::size_t>(Unknown)]);
   }
   if (!SolveBanded(Normal, Right)) return std::nullopt;

@@ -98,14 +98,14 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
-  // The lower half of the banded normal matrix, a row of the band each.
-  TBandRows Band(Length, Order + 1);
+  // The lower half of the banded normal matrix, a column of the band each.
+  Eigen::MatrixXd Band(Order + 1, Length);
   for (Eigen::Index At = 0; At < Length; ++At)
     for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag)
-      Band(At, Order - Lag) = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
-                              (Lag <= Data.Lags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
-                                                             static_cast<int>(Lag))
-                                                : 0);
+      Band(Lag, At - Lag) = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
+                            (Lag <= Data.Lags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
+                                                           static_cast<int>(Lag))
+                                              : 0);
   Eigen::VectorXd Solution = Window.Right;
   if (SolveBanded(Band, Solution)) Estimate = std::move(Solution);
 }

@@ -19,11 +19,11 @@ Eigen::MatrixXd BandedMatrix(Eigen::Index Rows, Eigen::Index Bandwidth, std::mt1
   return Matrix;
 }
 
-TBandRows LowerBand(const Eigen::MatrixXd& Matrix, Eigen::Index Bandwidth) {
-  TBandRows Band = TBandRows::Zero(Matrix.rows(), Bandwidth + 1);
-  for (Eigen::Index Row = 0; Row < Matrix.rows(); ++Row)
-    for (Eigen::Index Lag = 0; Lag <= std::min(Row, Bandwidth); ++Lag)
-      Band(Row, Bandwidth - Lag) = Matrix(Row, Row - Lag);
+Eigen::MatrixXd LowerBand(const Eigen::MatrixXd& Matrix, Eigen::Index Bandwidth) {
+  Eigen::MatrixXd Band = Eigen::MatrixXd::Zero(Bandwidth + 1, Matrix.cols());
+  for (Eigen::Index Column = 0; Column < Matrix.cols(); ++Column)
+    for (Eigen::Index Lag = 0; Lag <= Bandwidth && Column + Lag < Matrix.rows(); ++Lag)
+      Band(Lag, Column) = Matrix(Column + Lag, Column);
   return Band;
 }
 
@@ -34,7 +34,7 @@ TEST(BandedCholesky, SolvesAsTheDenseFactorDoesAtEveryBandwidth) {
   for (const Eigen::Index Bandwidth : {0, 1, 5, 32}) {
     const Eigen::MatrixXd Matrix = BandedMatrix(150, Bandwidth, Random);
     const Eigen::VectorXd Right = Eigen::VectorXd::LinSpaced(150, -3, 5);
-    TBandRows Band = LowerBand(Matrix, Bandwidth);
+    Eigen::MatrixXd Band = LowerBand(Matrix, Bandwidth);
     Eigen::VectorXd Solution = Right;
     ASSERT_TRUE(SolveBanded(Band, Solution)) << Bandwidth;
     EXPECT_LT((Solution - Matrix.llt().solve(Right)).cwiseAbs().maxCoeff(), 1e-12) << Bandwidth;
@@ -44,7 +44,7 @@ TEST(BandedCholesky, SolvesAsTheDenseFactorDoesAtEveryBandwidth) {
 TEST(BandedCholesky, RefusesAMatrixThatIsNotPositiveDefinite) {
   Eigen::MatrixXd Matrix(3, 3);
   Matrix << 1, 2, 0, 2, 1, 0, 0, 0, 1;
-  TBandRows Band = LowerBand(Matrix, 1);
+  Eigen::MatrixXd Band = LowerBand(Matrix, 1);
   Eigen::VectorXd Right = Eigen::VectorXd::Ones(3);
   EXPECT_FALSE(SolveBanded(Band, Right));
 }
