@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -41,10 +42,13 @@ void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const T
     Columns[Column] = RoundHalfUp(Centre.Column + Offset.Column);
     Rows[Column] = RoundHalfUp(Centre.Row + Offset.Row);
   }
-  // Apart from the reads, the sums are a loop the compiler vectorises.
+  // Apart from the reads, the sums are a loop the compiler vectorises, over
+  // a local row that the sums cannot alias.
   const TRasterView Raster = Source;
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Target[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Target[Column];
+  alignas(32) std::uint8_t Values[UnwrappedWidth];
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Values[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
+  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
+  std::memcpy(Target, Values, UnwrappedWidth);
   Counts.Points += UnwrappedWidth;
   Counts.Redone += static_cast<std::uint64_t>(UnsureCount);
 }
