@@ -37,6 +37,7 @@ struct TKernelCase {
 std::vector<TKernelCase> Kernels() {
   std::vector<TKernelCase> Cases = {{"Sse2", CoordinatesSse2}};
   if (ProcessorHasAvx2()) Cases.push_back({"Avx2", CoordinatesAvx2});
+  if (ProcessorHasAvx512()) Cases.push_back({"Avx512", CoordinatesAvx512});
   return Cases;
 }
 
