@@ -124,7 +124,7 @@ std::optional<Eigen::VectorXd> SolvedSound(const Eigen::VectorXd& Window, const 
 // them well enough against the straight lines. Where the sound does
 // not follow a model of its own window (a click, a sudden change, too
 // little held around the gaps), the lines are the better guess.
-bool PredictsHeldOutBetter(const Eigen::VectorXd& Window, std::vector<std::uint8_t> Known,
+bool PredictsHeldOutWellEnough(const Eigen::VectorXd& Window, std::vector<std::uint8_t> Known,
                            std::vector<Eigen::Index> Missing, std::ptrdiff_t BlockFirst, std::ptrdiff_t BlockEnd) {
   std::vector<Eigen::Index> HeldOut;
   long KnownSeen = 0;
@@ -151,7 +151,7 @@ bool PredictsHeldOutBetter(const Eigen::VectorXd& Window, std::vector<std::uint8
 }
 
 // One block: true when the autoregressive solve replaced its gaps. With
-// Choose, only where it predicts the held-out samples better.
+// Choose, only where it predicts the held-out samples well enough.
 bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
                std::ptrdiff_t BlockFirst, bool Choose) {
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
@@ -169,7 +169,7 @@ bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held
     Window(At - First) = Sound[At] - Mean;
     if (!Held[At] && At >= BlockFirst && At < BlockEnd) Missing.push_back(At - First);
   }
-  if (Choose && !PredictsHeldOutBetter(Window, std::vector<std::uint8_t>(Held.begin() + First, Held.begin() + End),
+  if (Choose && !PredictsHeldOutWellEnough(Window, std::vector<std::uint8_t>(Held.begin() + First, Held.begin() + End),
                                        Missing, BlockFirst - First, BlockEnd - First))
     return false;
   const std::optional<Eigen::VectorXd> Solved = SolvedSound(Window, Missing);
