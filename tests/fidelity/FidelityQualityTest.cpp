@@ -43,6 +43,11 @@ TEST_P(Fidelity, ReachesItsSnrAndBeatsTheExactDecode) {
   EXPECT_NEAR(Result.Report.Geometry.CentreRow, 1024, 0.01);
   EXPECT_NEAR(Result.Report.Geometry.CentreColumn, 1024, 0.01);
   EXPECT_NEAR(Result.Report.BlurSigma, Case.Damage.BlurSigma, 0.05);
+  // On a sharp picture the gap pixels show the grain alone (a blur spreads
+  // the bands' light into the gaps next to them).
+  if (Case.Damage.BlurSigma == 0) {
+    EXPECT_NEAR(Result.Report.NoiseSigma, Case.Damage.NoiseSigma, 0.1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         TQualityCase{"MusicWidth7", TUNE_WAV, 7, {}, 21, 10},
         TQualityCase{"MusicWidth5", TUNE_WAV, 5, {}, 20, 10},
         TQualityCase{"MusicGrain4", TUNE_WAV, 5, {0, 4, 1}, 0, 4},
+        TQualityCase{"SpeechWidth3Grain4", SPEECH_WAV, 3, {0, 4, 1}, 0, 4},
         TQualityCase{"SpeechGrainAndBlur", SPEECH_WAV, 5, {0.6, 2.5, 1}, 0, 2.4},
         // Half the samples held by no inner pixel: a poor first sound must
         // not pass for a wider blur.
