@@ -137,7 +137,7 @@ TDecodeInspector InspectorFor(const TOptions& Options, const std::string& Pictur
                               TTerminalProgress& Bar) {
   if (!Options.Verbose && !UnwrappedPath) return {};
   return [&Options, Picture, UnwrappedPath, &Bar](const TDecodeReport& Report,
-                                                  const TBitmap24& Unwrapped) {
+                                                  const TUnwrapped& Unwrapped) {
     Bar.Abandon();
     if (Options.Verbose) PrintReport(Picture, Report);
     if (UnwrappedPath) SavePngFile(UnwrappedImage(Unwrapped, Report), *UnwrappedPath);

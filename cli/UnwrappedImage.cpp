@@ -1,7 +1,7 @@
 #include "cli/UnwrappedImage.h"
 
-TPngImage UnwrappedImage(const TBitmap24& Unwrapped, const TDecodeReport& Report) {
-  const auto Width = static_cast<std::size_t>(Unwrapped.Width());
+TPngImage UnwrappedImage(const TUnwrapped& Unwrapped, const TDecodeReport& Report) {
+  const auto Width = static_cast<std::size_t>(UnwrappedWidth);
   TPngImage Image;
   Image.Width = static_cast<std::uint32_t>(Width);
   Image.Height = static_cast<std::uint32_t>(Unwrapped.Height() + MarkerRows);
@@ -18,8 +18,8 @@ TPngImage UnwrappedImage(const TBitmap24& Unwrapped, const TDecodeReport& Report
   for (int Row = 0; Row < MarkerRows; ++Row)
     Image.Pixels.insert(Image.Pixels.end(), Marker.begin(), Marker.end());
   for (std::int32_t Row = 0; Row < Unwrapped.Height(); ++Row) {
-    const std::uint8_t* Pixel = Unwrapped.ScanLine(Row);
-    for (std::size_t Column = 0; Column < Width; ++Column) Image.Pixels.push_back(Pixel[3 * Column + 2]);
+    const std::uint8_t* Pixels = Unwrapped.Row(Row);
+    Image.Pixels.insert(Image.Pixels.end(), Pixels, Pixels + Width);
   }
   return Image;
 }

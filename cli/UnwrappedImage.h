@@ -10,4 +10,4 @@ constexpr int MarkerRows = 24;  // the strip above the raster that marks the tra
 // 8-bit greyscale: a black strip of MarkerRows rows, white over each track
 // column found and mid grey over its two neighbours, then the raster's own
 // values, untouched, one row per unwrapped row.
-TPngImage UnwrappedImage(const TBitmap24& Unwrapped, const TDecodeReport& Report);
+TPngImage UnwrappedImage(const TUnwrapped& Unwrapped, const TDecodeReport& Report);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -41,23 +42,20 @@ void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const T
     Columns[Column] = RoundHalfUp(Centre.Column + Offset.Column);
     Rows[Column] = RoundHalfUp(Centre.Row + Offset.Row);
   }
-  // Apart, the sums and the grey triples are loops the compiler vectorises.
+  // Apart from the reads, the sums are a loop the compiler vectorises, over
+  // a local row that the sums cannot alias.
   const TRasterView Raster = Source;
   alignas(32) std::uint8_t Values[UnwrappedWidth];
   for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Values[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
   for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) {
-    Target[3 * Column] = Values[Column];
-    Target[3 * Column + 1] = Values[Column];
-    Target[3 * Column + 2] = Values[Column];
-  }
+  std::memcpy(Target, Values, UnwrappedWidth);
   Counts.Points += UnwrappedWidth;
   Counts.Redone += static_cast<std::uint64_t>(UnsureCount);
 }
 
 TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                            const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
-  const std::int32_t Height = Unwrapped.UnwrappedBitmap.Height();
+  const std::int32_t Height = Unwrapped.Height();
   const bool Filtered = FilterHolds(Centre, Schedule, Height);
   const TCoordinateKernel Kernel = FastestCoordinateKernel();
   TWorkerPool& Pool = TWorkerPool::Shared();
@@ -71,7 +69,7 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
   const auto WorkPiece = [&](int Thread, std::int32_t Piece) {
     const std::int32_t End = std::min(Height, (Piece + 1) * RowsPerPiece);
     for (std::int32_t Row = Piece * RowsPerPiece; Row < End; ++Row) {
-      std::uint8_t* Target = Unwrapped.UnwrappedRows[Row];
+      std::uint8_t* Target = Unwrapped.Row(Row);
       if (Filtered)
         UnwrapRowFiltered(Source, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread]);
       else

@@ -49,7 +49,9 @@ using TCoordinateKernel = int (*)(const TDoubleRow& Row, std::int32_t* Columns, 
 
 int CoordinatesSse2(const TDoubleRow& Row, std::int32_t* Columns, std::int32_t* Rows, std::int32_t* Unsure);
 int CoordinatesAvx2(const TDoubleRow& Row, std::int32_t* Columns, std::int32_t* Rows, std::int32_t* Unsure);
+int CoordinatesAvx512(const TDoubleRow& Row, std::int32_t* Columns, std::int32_t* Rows, std::int32_t* Unsure);
 
 bool ProcessorHasAvx2();
-// AVX2 where the processor has it, SSE2 otherwise.
+bool ProcessorHasAvx512();  // the foundation and the doubleword and quadword instructions
+// AVX-512, else AVX2, where the processor has them, SSE2 otherwise.
 TCoordinateKernel FastestCoordinateKernel();

@@ -32,7 +32,11 @@ int CoordinatesSse2(const TDoubleRow& Row, std::int32_t* Columns, std::int32_t* 
 
 bool ProcessorHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
+bool ProcessorHasAvx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"); }
+
 TCoordinateKernel FastestCoordinateKernel() {
-  static const TCoordinateKernel Kernel = ProcessorHasAvx2() ? CoordinatesAvx2 : CoordinatesSse2;
+  static const TCoordinateKernel Kernel = ProcessorHasAvx512() ? CoordinatesAvx512
+                                          : ProcessorHasAvx2() ? CoordinatesAvx2
+                                                               : CoordinatesSse2;
   return Kernel;
 }

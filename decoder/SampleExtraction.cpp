@@ -4,20 +4,20 @@
 
 namespace {
 
-void ExtractTrack(std::int32_t TrackColumn, const TRasterView& Unwrapped, std::uint8_t* Out) {
-  const std::size_t Middle = 3 * static_cast<std::size_t>(TrackColumn) + 2;
-  for (std::int32_t Row = 0; Row < Unwrapped.Height; ++Row) {
-    const std::uint8_t* Pixels = Unwrapped.Rows[Row];
-    const std::int32_t Sum = Pixels[Middle] + Pixels[Middle - 3] + Pixels[Middle + 3];
+void ExtractTrack(std::int32_t TrackColumn, const TUnwrapped& Unwrapped, std::uint8_t* Out) {
+  const auto Middle = static_cast<std::size_t>(TrackColumn);
+  for (std::int32_t Row = 0; Row < Unwrapped.Height(); ++Row) {
+    const std::uint8_t* Pixels = Unwrapped.Row(Row);
+    const std::int32_t Sum = Pixels[Middle] + Pixels[Middle - 1] + Pixels[Middle + 1];
     Out[Row] = static_cast<std::uint8_t>(Sum / 3 - SampleBias);
   }
 }
 
 }  // namespace
 
-void ExtractSamples(const TTrackColumns& Tracks, const TRasterView& Unwrapped,
+void ExtractSamples(const TTrackColumns& Tracks, const TUnwrapped& Unwrapped,
                     std::span<std::uint8_t> Samples) {
-  const std::size_t TurnLength = static_cast<std::size_t>(Unwrapped.Height);
+  const std::size_t TurnLength = static_cast<std::size_t>(Unwrapped.Height());
   for (int Track = 0; Track < TrackLimit; ++Track) {
     std::uint8_t* Out = Samples.data() + static_cast<std::size_t>(Track) * TurnLength;
     if (Track < Tracks.Count)

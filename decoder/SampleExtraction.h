@@ -4,7 +4,7 @@
 #include <span>
 
 #include "decoder/TrackScan.h"
-#include "platform/Bitmap24.h"
+#include "decoder/Unwrapping.h"
 
 constexpr std::int32_t SampleBias = 20;       // subtracted from the mean of three
 constexpr std::uint8_t SilenceSample = 128;  // the middle of the unsigned range
@@ -13,5 +13,5 @@ constexpr std::uint8_t SilenceSample = 128;  // the middle of the unsigned range
 // ((red(i, p - 1) + red(i, p) + red(i, p + 1)) div 3 - 20) mod 256, H being
 // the raster's height. A turn whose track was not found is silence, so the
 // whole buffer is always written. Samples holds TrackLimit * H bytes.
-void ExtractSamples(const TTrackColumns& Tracks, const TRasterView& Unwrapped,
+void ExtractSamples(const TTrackColumns& Tracks, const TUnwrapped& Unwrapped,
                     std::span<std::uint8_t> Samples);

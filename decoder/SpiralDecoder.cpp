@@ -32,10 +32,10 @@ TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
 
   const TTrackColumns Tracks = FindTracks(ColumnMeans);
   const TDecodeReport Report = ReportOf(Centre, Tracks);
-  if (Inspect) Inspect(Report, Unwrapped.UnwrappedBitmap);
+  if (Inspect) Inspect(Report, Unwrapped);
   // A picture without a single band holds no sound; writing 20 seconds of
   // silence for it would report a failure as success.
   if (Tracks.Count == 0) Fail(TMessage::NoSoundTrack);
-  ExtractSamples(Tracks, Unwrapped.View(), Samples);
+  ExtractSamples(Tracks, Unwrapped, Samples);
   return Report;
 }

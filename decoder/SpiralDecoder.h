@@ -7,6 +7,7 @@
 
 #include "decoder/DiscCentre.h"
 #include "decoder/TrackScan.h"
+#include "decoder/Unwrapping.h"
 #include "platform/Bitmap24.h"
 #include "platform/Progress.h"
 
@@ -19,7 +20,7 @@ struct TDecodeReport {
 // Called once the tracks are found, before the samples are extracted and
 // before a picture without tracks fails, for callers that want to see the
 // pass (the command line's --verbose and --unwrapped), bad pictures most.
-using TDecodeInspector = std::function<void(const TDecodeReport&, const TBitmap24& Unwrapped)>;
+using TDecodeInspector = std::function<void(const TDecodeReport&, const TUnwrapped& Unwrapped)>;
 
 // Unwraps Source around its disc centre and fills Samples (its whole length)
 // with the decoded sound, driving Progress: maximum the unwrapped row count,

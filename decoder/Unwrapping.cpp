@@ -1,12 +1,13 @@
 #include "decoder/Unwrapping.h"
 
-TUnwrapped::TUnwrapped(std::int32_t Height) {
-  // Every pixel is sampled before the raster is read.
-  UnwrappedBitmap.SetSizeForOverwrite(UnwrappedWidth, Height);
-  UnwrappedRows.Rebuild(UnwrappedBitmap);
-}
+#include <algorithm>
 
-TRasterView TUnwrapped::View() const { return UnwrappedRows.View(UnwrappedBitmap); }
+#include "platform/Memory.h"
+
+// Every pixel is sampled before the raster is read, so it is not filled.
+TUnwrapped::TUnwrapped(std::int32_t Height)
+    : FPixels(AllocateBytes(CheckedArea(UnwrappedWidth, static_cast<std::uint64_t>(std::max(Height, 0)), 1))),
+      FHeight(std::max(Height, 0)) {}
 
 TSchedule ScheduleFor(std::int32_t SampleRate) {
   return {BearingStepFor(SampleRate), RadiusStepFor(SampleRate)};
@@ -24,7 +25,9 @@ void UnwrapRow(const TRasterView& Source, const TCentre& Centre, const TSchedule
     const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, RadiusStep));
     const std::int32_t SourceColumn = RoundHalfUp(CentreColumn + Offset.Column);
     const std::int32_t SourceRow = RoundHalfUp(CentreRow + Offset.Row);
-    PutGrey(Target, Column, RedAt(Raster, SourceRow, SourceColumn), ColumnSums);
+    const std::uint8_t Value = RedAt(Raster, SourceRow, SourceColumn);
+    Target[Column] = Value;
+    ColumnSums[static_cast<std::size_t>(Column)] += Value;
   }
 }
 

@@ -3,22 +3,29 @@
 // columns, one row per sample of a turn, and the means of its columns.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "decoder/DiscCentre.h"
 #include "decoder/Geometry.h"
 #include "platform/Bitmap24.h"
-#include "platform/RowTable.h"
 
 using TColumnMeans = std::array<std::int32_t, UnwrappedWidth>;
 
-// The unwrapped raster with its row table, owned by one decoder pass.
-struct TUnwrapped {
-  TBitmap24 UnwrappedBitmap;
-  TRowTable UnwrappedRows;
-
+// The unwrapped raster, owned by one decoder pass. Its pixels are grey, blue,
+// green and red alike, so each is kept as the one byte they share: a third
+// of the memory to fill and read.
+class TUnwrapped {
+ public:
   // Raises EOutOfResources when the raster cannot be had.
   explicit TUnwrapped(std::int32_t Height);
-  TRasterView View() const;
+
+  std::int32_t Height() const { return FHeight; }
+  // UnwrappedWidth grey bytes, row Row counted from the top.
+  std::uint8_t* Row(std::int32_t Row) const { return FPixels.get() + static_cast<std::size_t>(Row) * UnwrappedWidth; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> FPixels;
+  std::int32_t FHeight;
 };
 
 // The steps of the unwrapping schedule for one sample rate.
@@ -35,15 +42,6 @@ inline std::uint8_t RedAt(const TRasterView& Source, std::int32_t Row, std::int3
       static_cast<std::uint32_t>(Column) >= static_cast<std::uint32_t>(Source.Width))
     return 0;
   return Source.Rows[Row][3 * static_cast<std::size_t>(Column) + 2];
-}
-
-// Writes Value as the grey pixel Column of Target and adds it to its column.
-inline void PutGrey(std::uint8_t* Target, std::int32_t Column, std::uint8_t Value, TColumnMeans& ColumnSums) {
-  std::uint8_t* Pixel = Target + 3 * Column;
-  Pixel[0] = Value;
-  Pixel[1] = Value;
-  Pixel[2] = Value;
-  ColumnSums[static_cast<std::size_t>(Column)] += Value;
 }
 
 // Samples row Row around Centre into Target (960 grey pixels) and adds each

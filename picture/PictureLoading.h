@@ -8,6 +8,8 @@
 
 // Gives Raster the picture's width and then, as a resize of its own, its
 // height, each at most LargestSide, and draws the picture into it. A failed
-// resize or draw leaves the raster as the resizes made it.
-void SizeAndDraw(const TPngObject& Picture, TBitmap24& Raster,
+// resize or draw leaves the raster as the resizes made it. A picture that
+// fits is handed over where it can be, which ends the same way without a
+// copy; the picture cannot be drawn again then.
+void SizeAndDraw(TPngObject& Picture, TBitmap24& Raster,
                  std::uint32_t LargestSide = std::numeric_limits<std::int32_t>::max());

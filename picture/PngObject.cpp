@@ -26,3 +26,5 @@ std::uint32_t TPngObject::Height() const { return FPicture ? FPicture->Header.He
 void TPngObject::Draw(TBitmap24& Target) const {
   if (FPicture) DrawPicture(*FPicture, Target);
 }
+
+bool TPngObject::HandOver(TBitmap24& Target) { return FPicture && HandOverPicture(*FPicture, Target); }

@@ -32,6 +32,11 @@ class TPngObject {
   // composing transparent pixels over the raster's earlier content.
   void Draw(TBitmap24& Target) const;
 
+  // Gives Target the picture's pixels and size without a copy where that
+  // equals sizing Target and drawing onto it; the picture cannot be drawn
+  // again afterwards. Returns false, touching neither, where it does not.
+  bool HandOver(TBitmap24& Target);
+
  private:
   std::unique_ptr<TPngPicture> FPicture;
 };

@@ -40,11 +40,15 @@ void DrawAlphaRow(const std::uint8_t* Source, std::uint8_t* Target, const TPngPa
   }
 }
 
+
+bool IndexesMissingEntry(const TPngPicture& Picture) {
+  return Picture.Indexed && Picture.HighestIndex >= Picture.PaletteEntries;
+}
+
 }  // namespace
 
 void DrawPicture(const TPngPicture& Picture, TBitmap24& Target) {
-  if (Picture.Indexed && Picture.HighestIndex >= Picture.PaletteEntries)
-    Fail(TMessage::PngNoSuchPaletteEntry);
+  if (IndexesMissingEntry(Picture)) Fail(TMessage::PngNoSuchPaletteEntry);
   const auto Width = static_cast<std::uint32_t>(std::max(Target.Width(), 0));
   const auto Height = static_cast<std::uint32_t>(std::max(Target.Height(), 0));
   for (const TPassImage& Image : Picture.Passes) {
@@ -60,4 +64,12 @@ void DrawPicture(const TPngPicture& Picture, TBitmap24& Target) {
         DrawOpaqueRow(Image.Rows.Row(Y), TargetRow, Pass, Columns);
     }
   }
+}
+
+bool HandOverPicture(TPngPicture& Picture, TBitmap24& Target) {
+  if (Picture.Passes.size() != 1 || !Picture.Passes[0].Rows.HoldsWholeRaster() || IndexesMissingEntry(Picture))
+    return false;
+  Target = Picture.Passes[0].Rows.TakeRaster();
+  Picture.Passes.clear();
+  return true;
 }

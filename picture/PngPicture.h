@@ -27,3 +27,10 @@ struct TPngPicture {
 // there. Raises the no-such-palette-entry message, before touching Target,
 // for a palette index at or beyond the palette's entries.
 void DrawPicture(const TPngPicture& Picture, TBitmap24& Target);
+
+// Moves the picture's pixels into Target, which takes the picture's size,
+// where that gives what sizing Target and drawing onto it would: one pass of
+// opaque pixels, every row stored in the raster's own layout, and no missing
+// palette entry. The picture holds no rows afterwards. Returns false, and
+// touches neither, otherwise.
+bool HandOverPicture(TPngPicture& Picture, TBitmap24& Target);

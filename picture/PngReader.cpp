@@ -161,8 +161,12 @@ class TPngReader {
     const bool Fillable = CheckMemory();
     std::array<TPngPass, 7> Storage;
     const std::uint32_t PixelBytes = FPicture->Alpha ? 4 : 3;
-    for (const TPngPass& Pass : PassesOf(Header, Storage))
-      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Fillable)});
+    const std::span<const TPngPass> Passes = PassesOf(Header, Storage);
+    const TRowLayout Layout = !Fillable                                 ? TRowLayout::Blocks
+                              : Passes.size() == 1 && !FPicture->Alpha ? TRowLayout::Raster
+                                                                        : TRowLayout::OnePiece;
+    for (const TPngPass& Pass : Passes)
+      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Layout)});
     FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables, FPath);
   }
 

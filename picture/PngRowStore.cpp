@@ -1,6 +1,7 @@
 #include "picture/PngRowStore.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Memory.h"
 
@@ -10,16 +11,21 @@ namespace {
 // typical picture, small enough that a forged size wastes little.
 constexpr std::size_t BlockBytes = 1 << 20;
 
+std::uint32_t RowsPerBlockFor(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout) {
+  if (Layout != TRowLayout::Blocks) return std::max<std::uint32_t>(1, RowCount);
+  return static_cast<std::uint32_t>(std::max<std::size_t>(1, BlockBytes / std::max<std::size_t>(1, RowBytes)));
+}
+
 }  // namespace
 
-TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount, bool InOnePiece)
+TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout)
     : FRowBytes(RowBytes),
       FRowCount(RowCount),
-      FRowsPerBlock(InOnePiece ? std::max<std::uint32_t>(1, RowCount)
-                               : static_cast<std::uint32_t>(std::max<std::size_t>(
-                                     1, BlockBytes / std::max<std::size_t>(1, RowBytes)))) {}
+      FLayout(Layout),
+      FRowsPerBlock(RowsPerBlockFor(RowBytes, RowCount, Layout)) {}
 
 std::uint8_t* TRowStore::AppendRow() {
+  if (FLayout == TRowLayout::Raster) return AppendRasterRow();
   const std::uint32_t InBlock = FRows % FRowsPerBlock;
   if (InBlock == 0) {
     const std::uint32_t BlockRows = std::min(FRowsPerBlock, FRowCount - FRows);
@@ -27,4 +33,21 @@ std::uint8_t* TRowStore::AppendRow() {
   }
   ++FRows;
   return FBlocks.back().get() + std::size_t(InBlock) * FRowBytes;
+}
+
+// The raster is had at the first row, and each row's padding is made white
+// as a raster sized for drawing would have it.
+std::uint8_t* TRowStore::AppendRasterRow() {
+  if (FRaster.Height() == 0)
+    FRaster.SetSizeForOverwrite(static_cast<std::int32_t>(FRowBytes / 3), static_cast<std::int32_t>(FRowCount));
+  std::uint8_t* Row = FRaster.ScanLine(static_cast<std::int32_t>(FRows++));
+  std::memset(Row + FRowBytes, 0xFF, FRaster.RowStrideBytes() - FRowBytes);
+  return Row;
+}
+
+TBitmap24 TRowStore::TakeRaster() {
+  TBitmap24 Taken = std::move(FRaster);
+  FRaster = TBitmap24();
+  FRows = 0;
+  return Taken;
 }

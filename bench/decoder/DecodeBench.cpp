@@ -83,7 +83,7 @@ bool Measure(const char* Kind, TBitmap24& Picture, int Runs) {
     Time(Extended, [&] {
       TColumnMeans Sums{};
       for (std::int32_t Row = 0; Row < UnwrappedHeightFor(SampleRate); ++Row)
-        UnwrapRow(Source, Centre, Schedule, Row, Unwrapped.UnwrappedRows[Row], Sums);
+        UnwrapRow(Source, Centre, Schedule, Row, Unwrapped.Row(Row), Sums);
     });
   TFilterCounts Counts;
   UnwrapAllRows(Source, Centre, Schedule, Unwrapped, Progress, &Counts);

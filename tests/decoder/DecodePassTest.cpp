@@ -102,7 +102,7 @@ TEST_P(DecodeFailure, LeavesTheSamplesAlone) {
   bool Inspected = false;
   try {
     DecodeSamples(Source.View(), SampleRate, Progress, Samples,
-                  [&](const TDecodeReport&, const TBitmap24&) { Inspected = true; });
+                  [&](const TDecodeReport&, const TUnwrapped&) { Inspected = true; });
     FAIL() << "no failure";
   } catch (const EKorvaneError& Error) {
     EXPECT_EQ(Error.what(), Case.Message);

@@ -37,6 +37,7 @@ struct TKernelCase {
 std::vector<TKernelCase> Kernels() {
   std::vector<TKernelCase> Cases = {{"Sse2", CoordinatesSse2}};
   if (ProcessorHasAvx2()) Cases.push_back({"Avx2", CoordinatesAvx2});
+  if (ProcessorHasAvx512()) Cases.push_back({"Avx512", CoordinatesAvx512});
   return Cases;
 }
 
@@ -56,7 +57,8 @@ struct TPass {
 
 std::vector<std::uint8_t> BytesOf(const TUnwrapped& Unwrapped) {
   std::vector<std::uint8_t> Bytes;
-  for (const std::uint8_t* Row : Unwrapped.UnwrappedRows.Rows()) Bytes.insert(Bytes.end(), Row, Row + 3 * UnwrappedWidth);
+  for (std::int32_t Row = 0; Row < Unwrapped.Height(); ++Row)
+    Bytes.insert(Bytes.end(), Unwrapped.Row(Row), Unwrapped.Row(Row) + UnwrappedWidth);
   return Bytes;
 }
 
@@ -64,7 +66,7 @@ TPass ExtendedPass(const TCentre& Centre, std::int32_t Height) {
   const TUnwrapped Unwrapped(Height);
   TPass Pass;
   for (std::int32_t Row = 0; Row < Height; ++Row)
-    UnwrapRow(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Row, Unwrapped.UnwrappedRows[Row], Pass.Sums);
+    UnwrapRow(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Row, Unwrapped.Row(Row), Pass.Sums);
   Pass.Bytes = BytesOf(Unwrapped);
   return Pass;
 }
@@ -109,7 +111,7 @@ TEST(FastUnwrapping, EveryKernelGivesTheExtendedRows) {
     for (const TCentre& Centre : Centres()) {
       SCOPED_TRACE(testing::Message() << Case.Name << " centre " << double(Centre.Row) << ", " << double(Centre.Column));
       for (std::int32_t Row = 0; Row < Height; Row += (Row % 2756 < 3 || Row > Height - 3) ? 1 : 97) {
-        std::vector<std::uint8_t> Expected(3 * UnwrappedWidth), Actual(3 * UnwrappedWidth);
+        std::vector<std::uint8_t> Expected(UnwrappedWidth), Actual(UnwrappedWidth);
         TColumnMeans ExpectedSums{}, ActualSums{};
         TFilterCounts Counts;
         UnwrapRow(NoiseRaster().View(), Centre, Schedule, Row, Expected.data(), ExpectedSums);
@@ -132,7 +134,7 @@ TEST(FastUnwrapping, FallbackFiresOnTheStepsAndNowhereElse) {
     for (const TCase& Expect : {TCase{{1000.25L, 1000.5L}, UnwrappedWidth}, TCase{{1000.5L, 1000.25L}, UnwrappedWidth},
                                 TCase{{1000.25L, 1000.25L}, 0}}) {
       SCOPED_TRACE(Case.Name);
-      std::vector<std::uint8_t> Row(3 * UnwrappedWidth);
+      std::vector<std::uint8_t> Row(UnwrappedWidth);
       TColumnMeans Sums{};
       TFilterCounts Counts;
       UnwrapRowFiltered(NoiseRaster().View(), Expect.Centre, Schedule, 0, Row.data(), Sums, Case.Kernel, Counts);

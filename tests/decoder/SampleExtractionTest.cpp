@@ -1,14 +1,21 @@
 // Samples read down the track columns of the unwrapped raster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "decoder/SampleExtraction.h"
-#include "TestRaster.h"
 
 namespace {
 
 constexpr std::int32_t TurnLength = 11025;
+
+// An unwrapped raster of one grey value.
+TUnwrapped GreyUnwrapped(std::uint8_t Grey) {
+  TUnwrapped Unwrapped(TurnLength);
+  for (std::int32_t Row = 0; Row < TurnLength; ++Row) std::fill_n(Unwrapped.Row(Row), UnwrappedWidth, Grey);
+  return Unwrapped;
+}
 
 struct TByteCase {
   std::uint8_t Left, Middle, Right;
@@ -19,15 +26,15 @@ class SampleBytes : public testing::TestWithParam<TByteCase> {};
 
 TEST_P(SampleBytes, AreTheMeanOfThreeLessTwentyModulo256) {
   const TByteCase& Case = GetParam();
-  TTestRaster Unwrapped(960, TurnLength, 77);
-  Unwrapped.SetRed(5, 599, Case.Left);
-  Unwrapped.SetRed(5, 600, Case.Middle);
-  Unwrapped.SetRed(5, 601, Case.Right);
+  TUnwrapped Unwrapped = GreyUnwrapped(77);
+  Unwrapped.Row(5)[599] = Case.Left;
+  Unwrapped.Row(5)[600] = Case.Middle;
+  Unwrapped.Row(5)[601] = Case.Right;
   TTrackColumns Tracks;
   Tracks.Columns[0] = 600;
   Tracks.Count = 1;
   std::vector<std::uint8_t> Samples(TrackLimit * TurnLength);
-  ExtractSamples(Tracks, Unwrapped.View(), Samples);
+  ExtractSamples(Tracks, Unwrapped, Samples);
   EXPECT_EQ(Samples[5], Case.Sample);
   EXPECT_EQ(Samples[4], 57);
 }
@@ -39,15 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Neighbourhoods, SampleBytes,
 
 // Each column holds its own value so that every byte shows where it came from.
 TEST(SampleOrder, TurnsFollowTheTracksOutermostFirstAndMissingTurnsAreSilent) {
-  TTestRaster Unwrapped(960, TurnLength, 0);
+  TUnwrapped Unwrapped = GreyUnwrapped(0);
   for (std::int32_t Row = 0; Row < TurnLength; ++Row)
     for (std::int32_t Column = 0; Column < 960; ++Column)
-      Unwrapped.SetRed(Row, Column, static_cast<std::uint8_t>(40 + Column % 200 + Row % 3));
+      Unwrapped.Row(Row)[Column] = static_cast<std::uint8_t>(40 + Column % 200 + Row % 3);
   TTrackColumns Tracks;
   Tracks.Columns = {956, 801, 450};
   Tracks.Count = 3;
   std::vector<std::uint8_t> Samples(TrackLimit * TurnLength, 7);
-  ExtractSamples(Tracks, Unwrapped.View(), Samples);
+  ExtractSamples(Tracks, Unwrapped, Samples);
   for (int Track = 0; Track < 3; ++Track) {
     const std::int32_t Column = Tracks.Columns[Track];
     for (const std::int32_t Row : {0, 1, 2, TurnLength - 1})

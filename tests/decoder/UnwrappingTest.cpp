@@ -37,7 +37,7 @@ TEST(Unwrapping, SamplesEveryPointWhereThePlainFormulaPutsIt) {
   const TSchedule Schedule = ScheduleFor(SampleRate);
   TColumnMeans Sums{};
   std::vector<std::int64_t> ExpectedSums(UnwrappedWidth, 0);
-  std::vector<std::uint8_t> Row(3 * UnwrappedWidth);
+  std::vector<std::uint8_t> Row(UnwrappedWidth);
   int Mismatches = 0;
   int OutsideReads = 0;
   for (std::int32_t At = 0; At < TurnLength; ++At) {
@@ -46,10 +46,9 @@ TEST(Unwrapping, SamplesEveryPointWhereThePlainFormulaPutsIt) {
       const std::uint8_t Expected = PlainSample(Source.View(), 3001.0 / 3, 3302.0 / 3, At, Column);
       ExpectedSums[Column] += Expected;
       OutsideReads += Expected == 0;
-      const std::uint8_t* Pixel = &Row[3 * Column];
-      if (Pixel[0] != Expected || Pixel[1] != Expected || Pixel[2] != Expected) {
+      if (Row[Column] != Expected) {
         if (++Mismatches < 10)
-          ADD_FAILURE() << "row " << At << " column " << Column << ": " << int(Pixel[2])
+          ADD_FAILURE() << "row " << At << " column " << Column << ": " << int(Row[Column])
                         << " instead of " << int(Expected);
       }
     }

@@ -375,3 +375,32 @@ TEST(PngTruecolourRow, VectorisedRowsEqualThePlainOnes) {
     EXPECT_EQ(Actual, Expected) << "width " << Width;
   }
 }
+
+// A plain opaque picture is handed to the raster rather than drawn onto it;
+// every stored byte, the padding of each row included, must be what sizing
+// the raster and drawing would leave, whatever the raster held before.
+TEST(PngHandOver, EqualsSizingAndDrawingToTheLastPaddingByte) {
+  const auto Stored = [](const TBitmap24& Raster) {
+    std::vector<std::uint8_t> All;
+    for (int Row = 0; Row < Raster.Height(); ++Row)
+      All.insert(All.end(), Raster.ScanLine(Row), Raster.ScanLine(Row) + Raster.RowStrideBytes());
+    return All;
+  };
+  for (const std::uint32_t Width : {1u, 2u, 3u, 4u, 5u, 13u})
+    for (const std::uint8_t ColourType : {0, 2, 3}) {
+      const TBytes File = EncodePng(PatternImage(Width, 7, 8, ColourType));
+      TPngObject Picture;
+      Picture.LoadFromBytes(File);
+      TBitmap24 Drawn;
+      FillWithPicture(Drawn, 9, 3, 77);
+      Drawn.SetWidth(static_cast<std::int32_t>(Width));
+      Drawn.SetHeight(7);
+      Picture.Draw(Drawn);
+      TBitmap24 HandedOver;
+      FillWithPicture(HandedOver, 9, 3, 77);
+      ASSERT_TRUE(Picture.HandOver(HandedOver));
+      EXPECT_EQ(HandedOver.Width(), static_cast<std::int32_t>(Width));
+      EXPECT_EQ(HandedOver.Height(), 7);
+      EXPECT_EQ(Stored(HandedOver), Stored(Drawn)) << "width " << Width << ", colour type " << int(ColourType);
+    }
+}
