@@ -111,6 +111,8 @@ TFidelityResult DecodeAcrossBands(const TRasterView& Source, const TMeasuredGeom
   Result.Report.HeldShare = static_cast<double>(HeldCount) / Held.size();
   Result.Report.Fills = FillGaps(Result.Sound, Held);
   SolveResampledSound(Source, Measured, Result.Sound);
+  // Kept in the held range as the copies' solve is.
+  for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestHeld, HighestHeld);
   Result.Report.GeometryMeasured = true;
   Result.Report.ReadAcrossBands = true;
   return Result;

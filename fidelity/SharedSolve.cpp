@@ -11,12 +11,13 @@ namespace {
 // ties (32) either side.
 constexpr std::ptrdiff_t Block = 512;
 
-// The part of Data from sample First to End.
+// The part of Data from sample First to End, copied without first clearing
+// tens of megabytes.
 TSoundData PartOf(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
-  TSoundData Part(static_cast<std::size_t>(End - First));
-  std::copy(Data.Normal.begin() + First * (TSoundData::Lags + 1), Data.Normal.begin() + End * (TSoundData::Lags + 1),
-            Part.Normal.begin());
-  std::copy(Data.Right.begin() + First, Data.Right.begin() + End, Part.Right.begin());
+  TSoundData Part(0);
+  Part.Normal.assign(Data.Normal.begin() + First * (TSoundData::Lags + 1),
+                     Data.Normal.begin() + End * (TSoundData::Lags + 1));
+  Part.Right.assign(Data.Right.begin() + First, Data.Right.begin() + End);
   return Part;
 }
 
