@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/WorkerPool.h"
+
 namespace {
 
 void ExtractTrack(std::int32_t TrackColumn, const TUnwrapped& Unwrapped, std::uint8_t* Out) {
@@ -15,14 +17,18 @@ void ExtractTrack(std::int32_t TrackColumn, const TUnwrapped& Unwrapped, std::ui
 
 }  // namespace
 
+// Each turn is its own, so the threads of the pool take every other one.
 void ExtractSamples(const TTrackColumns& Tracks, const TUnwrapped& Unwrapped,
                     std::span<std::uint8_t> Samples) {
   const std::size_t TurnLength = static_cast<std::size_t>(Unwrapped.Height());
-  for (int Track = 0; Track < TrackLimit; ++Track) {
-    std::uint8_t* Out = Samples.data() + static_cast<std::size_t>(Track) * TurnLength;
-    if (Track < Tracks.Count)
-      ExtractTrack(Tracks.Columns[static_cast<std::size_t>(Track)], Unwrapped, Out);
-    else
-      std::fill_n(Out, TurnLength, SilenceSample);
-  }
+  TWorkerPool& Pool = TWorkerPool::Shared();
+  Pool.RunOnAll([&](int Thread) {
+    for (int Track = Thread; Track < TrackLimit; Track += Pool.Threads()) {
+      std::uint8_t* Out = Samples.data() + static_cast<std::size_t>(Track) * TurnLength;
+      if (Track < Tracks.Count)
+        ExtractTrack(Tracks.Columns[static_cast<std::size_t>(Track)], Unwrapped, Out);
+      else
+        std::fill_n(Out, TurnLength, SilenceSample);
+    }
+  });
 }

@@ -1,7 +1,12 @@
 // The centroid of the dark pixels of the centre window.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "decoder/DarkRows.h"
 #include "decoder/DiscCentre.h"
+#include "decoder/FilteredCoordinates.h"
 #include "platform/Exceptions.h"
 #include "TestRaster.h"
 
@@ -82,3 +87,28 @@ INSTANTIATE_TEST_SUITE_P(Rasters, NoDarkPixel,
                          });
 
 }  // namespace
+
+// The vector form of the row scan against a count by hand, over rows of
+// random reds near the threshold, at every short span (the vector loops'
+// tails) and a whole window's.
+TEST(DarkRowScan, VectorisedRowsCountAsThePlainLoop) {
+  if (!ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 Random(7);
+  std::vector<std::uint8_t> Pixels(3 * 1600);
+  for (std::uint8_t& Byte : Pixels) Byte = static_cast<std::uint8_t>(Random() % 40);
+  for (const std::int32_t First : {0, 3, 500}) {
+    std::vector<std::int32_t> Lasts = {1500};
+    for (std::int32_t Last = First - 1; Last <= First + 70; ++Last) Lasts.push_back(Last);
+    for (const std::int32_t Last : Lasts) {
+      TDarkRow Expected;
+      for (std::int32_t Column = First; Column <= Last; ++Column)
+        if (Pixels[3 * Column + 2] < DarkBelow) {
+          ++Expected.Count;
+          Expected.ColumnSum += Column;
+        }
+      const TDarkRow Actual = DarkInRowAvx2(Pixels.data(), First, Last);
+      ASSERT_EQ(Actual.Count, Expected.Count) << First << " to " << Last;
+      ASSERT_EQ(Actual.ColumnSum, Expected.ColumnSum) << First << " to " << Last;
+    }
+  }
+}
