@@ -160,7 +160,8 @@ void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Repo
                 Picture.c_str(), Geometry.Scale, Geometry.Scale * Geometry.PixelsPerTurn,
                 Geometry.PixelsPerTurn, Geometry.StartBearing, Geometry.Scale * Geometry.BandWidth);
   if (Report.ReadAcrossBands)
-    std::printf("%s: high fidelity: resampled picture, each sample read across its band\n",
+    std::printf("%s: high fidelity: resampled picture, each sample read across its band, then "
+                "the most probable sound under a bicubic resampling of the drawing\n",
                 Picture.c_str());
   else
     std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),

@@ -12,6 +12,7 @@
 #include "decoder/SampleExtraction.h"
 #include "fidelity/NoisySolve.h"
 #include "fidelity/PointSpread.h"
+#include "fidelity/ResampledSolve.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -109,6 +110,9 @@ TFidelityResult DecodeAcrossBands(const TRasterView& Source, const TMeasuredGeom
   Result.Report.BandsFound = TurnCount;
   Result.Report.HeldShare = static_cast<double>(HeldCount) / Held.size();
   Result.Report.Fills = FillGaps(Result.Sound, Held);
+  SolveResampledSound(Source, Measured, Result.Sound);
+  // Kept in the held range as the copies' solve is.
+  for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestHeld, HighestHeld);
   Result.Report.GeometryMeasured = true;
   Result.Report.ReadAcrossBands = true;
   return Result;

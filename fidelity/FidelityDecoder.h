@@ -4,7 +4,8 @@
 // picture the most probable sound under the measured grain. A picture whose
 // pixels do not copy the samples of the drawn geometry has its spiral
 // measured instead (DamagedGeometry.h): still on the drawn pixel grid (moved
-// or recompressed) it is read as above; resampled, across its bands.
+// or recompressed) it is read as above; resampled, across its bands and
+// then through a model of the resampling.
 #include <vector>
 
 #include "fidelity/GapFilling.h"
@@ -24,7 +25,8 @@ struct TFidelityReport {
   // cut or recompressed past recognition), so its spiral was measured.
   bool GeometryMeasured = false;
   // Its pixels were resampled: each sample was read across the middle of its
-  // band where the measured spiral puts it, not from the pixels copying it.
+  // band where the measured spiral puts it, not from the pixels copying it,
+  // and then solved for under a model of the resampling (ResampledSolve.h).
   bool ReadAcrossBands = false;
 };
 

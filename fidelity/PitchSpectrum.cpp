@@ -20,8 +20,11 @@ constexpr double BinPixels = 0.25;
 constexpr double ShortestPitch = 4, LongestPitch = 60;
 constexpr int RefineSteps = 40;
 
+// Taken for every pixel of the picture, more than once: a square root, not
+// hypot, which guards against overflow at many times the cost.
 double DistanceOf(const TPoint& Centre, std::int32_t Row, std::int32_t Column) {
-  return std::hypot(Row - Centre.Row, Column - Centre.Column);
+  const double Down = Row - Centre.Row, Across = Column - Centre.Column;
+  return std::sqrt(Down * Down + Across * Across);
 }
 
 double CommonestGrey(const TRasterView& Picture, const TPoint& Centre, double Beyond) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "DamagedPicture.h"
+#include "FidelityPictures.h"
 #include "fidelity/FidelityDecoder.h"
 #include "platform/RowTable.h"
 #include "tests/support/ProgramRun.h"
@@ -18,13 +19,14 @@ struct TCase {
   TDamage Damage;
   bool Resampled;
   double LeastSnr;
+  const char* DrawnSound = nullptr;  // a sound file; the seeded test sound where none
 };
 
 class DamagedDecode : public testing::TestWithParam<TCase> {};
 
 TEST_P(DamagedDecode, ChoosesItsReadingAndRecoversTheSound) {
   const TCase& Case = GetParam();
-  const std::vector<std::uint8_t> Sound = TestSound(13);
+  const std::vector<std::uint8_t> Sound = Case.DrawnSound ? SoundOf(Case.DrawnSound) : TestSound(13);
   TDamagedPicture Damaged = DamagedSpiral(Sound, TSpiralLayout{}, Case.Damage);
   const TRowTable Rows(Damaged.Picture);
   const TFidelityResult Result = DecodeFidelity(Rows.View(Damaged.Picture));
@@ -37,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, DamagedDecode,
     testing::Values(TCase{"Moved", {.MoveRows = -100, .MoveColumns = 100}, false, 17},
                     TCase{"Jpeg90", {.JpegQuality = 90}, false, 15},
-                    TCase{"AllAtOnce", {.Scale = 0.95, .TurnDegrees = 3, .JpegQuality = 85}, true, 16}),
+                    TCase{"AllAtOnce", {.Scale = 0.95, .TurnDegrees = 3, .JpegQuality = 85}, true, 16},
+                    // Speech holds more of its power in the high notes that
+                    // resampling blurs; a turn costs it the most.
+                    TCase{"SpeechTurned", {.TurnDegrees = 5}, true, 13, SPEECH_WAV}),
     [](const testing::TestParamInfo<TCase>& Info) { return Info.param.Name; });
 
 class DamagedCli : public TTempFolderTest {};

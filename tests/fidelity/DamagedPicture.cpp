@@ -110,6 +110,9 @@ TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpi
     Result.Truth.CentreRow += Damage.MoveRows;
     Result.Truth.CentreColumn += Damage.MoveColumns;
   }
-  if (Damage.JpegQuality) ReadJpegBytes(JpegFileOf(Result.Picture, Damage.JpegQuality, Damage.Colour), Result.Picture);
+  if (Damage.JpegQuality) {
+    Result.JpegFile = JpegFileOf(Result.Picture, Damage.JpegQuality, Damage.Colour);
+    ReadJpegBytes(Result.JpegFile, Result.Picture);
+  }
   return Result;
 }

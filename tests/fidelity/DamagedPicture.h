@@ -28,6 +28,7 @@ struct TTrueGeometry {
 struct TDamagedPicture {
   TBitmap24 Picture;
   TTrueGeometry Truth;
+  std::vector<std::uint8_t> JpegFile;  // the recompressed file Picture was read from, if any
 };
 
 // A sound that starts with a moment of silence, as recordings do, then
