@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Order = TSoundData::MostLags;
+constexpr int Order = TSoundData::Lags;
 constexpr std::ptrdiff_t BlockLength = 512;
 constexpr std::ptrdiff_t Context = 192;
 // A reading's grain spoils the first fit of the prior, so the filter is
@@ -72,7 +72,7 @@ TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start,
   for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right[At];
   // Each stored entry ties a sample to one before it; both sides are moved.
   for (std::ptrdiff_t At = First; At < std::min(Count, End + Order); ++At)
-    for (int Lag = 0; Lag <= Data.Lags && At - Lag >= 0; ++Lag) {
+    for (int Lag = 0; Lag <= Data.StoredLags && At - Lag >= 0; ++Lag) {
       const double Entry = Data.Entry(static_cast<std::size_t>(At), Lag);
       if (Entry == 0) continue;
       const std::ptrdiff_t Other = At - Lag;
@@ -103,7 +103,7 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
   for (Eigen::Index At = 0; At < Length; ++At)
     for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag)
       Band(Lag, At - Lag) = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
-                            (Lag <= Data.Lags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
+                            (Lag <= Data.StoredLags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
                                                            static_cast<int>(Lag))
                                               : 0);
   Eigen::VectorXd Solution = Window.Right;

@@ -5,18 +5,18 @@
 
 // What the pixels say about the sound, as the normal equations of their
 // weighted least squares: Normal holds entry (n, n - Lag) of the symmetric
-// matrix for every sample n and Lag 0..Lags, Right the right side. A sharp
-// picture's pixels each see one sample (Lags 0); a footprint's see several,
-// at most MostLags apart, the widest band the solve takes.
+// matrix for every sample n and Lag 0..StoredLags, Right the right side. A
+// footprint's pixels see several samples, at most Lags apart, the widest
+// band the solve takes; a sharp picture's each see one (StoredLags 0).
 struct TSoundData {
-  static constexpr int MostLags = 32;
-  int Lags;
+  static constexpr int Lags = 32;
+  int StoredLags;
   std::vector<float> Normal;
   std::vector<double> Right;
-  TSoundData(std::size_t Samples, int BandLags)
-      : Lags(BandLags), Normal(Samples * static_cast<std::size_t>(BandLags + 1), 0), Right(Samples, 0) {}
-  float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * static_cast<std::size_t>(Lags + 1) + static_cast<std::size_t>(Lag)]; }
-  float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * static_cast<std::size_t>(Lags + 1) + static_cast<std::size_t>(Lag)]; }
+  explicit TSoundData(std::size_t Samples, int Stored = Lags)
+      : StoredLags(Stored), Normal(Samples * static_cast<std::size_t>(Stored + 1), 0), Right(Samples, 0) {}
+  float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * static_cast<std::size_t>(StoredLags + 1) + static_cast<std::size_t>(Lag)]; }
+  float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * static_cast<std::size_t>(StoredLags + 1) + static_cast<std::size_t>(Lag)]; }
 };
 
 // Sound holds the reading with its gaps filled; Held how many pixels were

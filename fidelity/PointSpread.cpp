@@ -123,7 +123,7 @@ struct TPixelRow {
   // False when the samples span too far for the banded equations.
   bool Banded() const {
     const auto [Least, Most] = std::minmax_element(Weights.begin(), Weights.end());
-    return Most->first - Least->first <= TSoundData::MostLags;
+    return Most->first - Least->first <= TSoundData::Lags;
   }
   // What the gap grey and the bias add to the pixel.
   double Constant(double GapLevel) const { return (1 - Owned) * GapLevel + Owned * RedBias; }
@@ -145,7 +145,7 @@ void AddPixel(TSoundData& Data, const TPixelRow& Pixel, double Seen, double Grai
 
 TSoundData FootprintData(const TRasterView& Source, const TOwners& Owners, const std::vector<double>& Kernel,
                          double GapLevel, double GrainPower) {
-  TSoundData Data(SoundSamples, TSoundData::MostLags);
+  TSoundData Data(SoundSamples);
   const int Radius = RadiusOf(Kernel);
   const std::vector<std::uint8_t> Near = NearOwned(Owners, Radius);
   TPixelRow Pixel;

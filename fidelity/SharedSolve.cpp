@@ -14,9 +14,9 @@ constexpr std::ptrdiff_t Block = 512;
 // The part of Data from sample First to End, copied without first clearing
 // tens of megabytes.
 TSoundData PartOf(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
-  TSoundData Part(0);
-  Part.Normal.assign(Data.Normal.begin() + First * (TSoundData::Lags + 1),
-                     Data.Normal.begin() + End * (TSoundData::Lags + 1));
+  TSoundData Part(0, Data.StoredLags);
+  Part.Normal.assign(Data.Normal.begin() + First * (Data.StoredLags + 1),
+                     Data.Normal.begin() + End * (Data.StoredLags + 1));
   Part.Right.assign(Data.Right.begin() + First, Data.Right.begin() + End);
   return Part;
 }
