@@ -12,7 +12,7 @@
 // overwrite earlier ones and some samples are held by no pixel at all; they
 // are left for the gap filling. The grain is measured on the pixels that no
 // point lands on and none of whose four neighbours does, as the spread of
-// their values, the few far from their median left out. A
+// their values about their median (scaled median absolute deviation). A
 // blurred picture mixes the gap grey into the band's edge pixels; then only
 // the inner ones, all of whose four neighbours are band pixels, are read.
 #include "fidelity/BandReading.h"
@@ -23,10 +23,6 @@
 
 namespace {
 
-// Gap values further than this many grain sigmas from the median are taken
-// for something else than grain.
-constexpr double OutlierSpreads = 5;
-
 double MedianOf(std::vector<float> Values) {
   if (Values.empty()) return 0;
   const auto Middle = Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2);
@@ -34,27 +30,34 @@ double MedianOf(std::vector<float> Values) {
   return *Middle;
 }
 
-// The grain's sigma: the standard deviation of the values, those beyond a
-// few spreads from their median left out as no grain. The spread that
-// bounds them is the median absolute deviation, which on whole grey levels
-// comes out a whole or half level (3 for a grain of 4, 2 for 2.5), too
-// coarse to be the estimate itself.
+// The grain's sigma from the median absolute deviation of whole grey
+// levels about their median, each level's count taken as spread evenly over
+// its unit of width: the plain median of whole levels comes out a whole
+// level (3 for a grain of 4, 2 for 2.5), far too coarse, while the median
+// keeps the estimate robust to what is not grain (a recompression's
+// ringing, a stray band pixel).
 double GrainOf(std::vector<float> Values) {
+  if (Values.empty()) return 0;
   const double Median = MedianOf(Values);
-  std::vector<float> Deviations(Values.size());
-  for (std::size_t At = 0; At < Values.size(); ++At) Deviations[At] = static_cast<float>(std::abs(Values[At] - Median));
-  const double Bound = OutlierSpreads * (1.4826 * MedianOf(Deviations) + 0.5);
-  double Sum = 0, Squares = 0;
-  long Count = 0;
-  for (std::size_t At = 0; At < Values.size(); ++At)
-    if (Deviations[At] <= Bound) {
-      Sum += Values[At];
-      Squares += static_cast<double>(Values[At]) * Values[At];
-      ++Count;
+  std::vector<long> Counts;
+  for (const float Value : Values) {
+    const auto Deviation = static_cast<std::size_t>(std::lround(std::abs(Value - Median)));
+    if (Deviation >= Counts.size()) Counts.resize(Deviation + 1, 0);
+    ++Counts[Deviation];
+  }
+  if (Counts.size() == 1) return 0;
+  // Deviation 0 covers [0, 0.5), deviation d > 0 covers [d - 0.5, d + 0.5).
+  const double Half = static_cast<double>(Values.size()) / 2;
+  double Below = 0;
+  for (std::size_t Deviation = 0; Deviation < Counts.size(); ++Deviation) {
+    const double Count = static_cast<double>(Counts[Deviation]);
+    if (Below + Count >= Half) {
+      const double From = Deviation == 0 ? 0 : Deviation - 0.5, Width = Deviation == 0 ? 0.5 : 1;
+      return 1.4826 * (From + Width * (Half - Below) / Count);
     }
-  if (Count == 0) return 0;
-  const double Mean = Sum / static_cast<double>(Count);
-  return std::sqrt(std::max(0.0, Squares / static_cast<double>(Count) - Mean * Mean));
+    Below += Count;
+  }
+  return 0;
 }
 
 }  // namespace
