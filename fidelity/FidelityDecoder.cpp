@@ -60,8 +60,11 @@ TFidelityResult DecodeCopies(const TRasterView& Source, TGeometryEstimate Estima
   Result.Report.BandsFound = Estimate.BandsFound;
   Result.Report.NoiseSigma = Reading.NoiseSigma;
   Result.Report.HeldShare = Reading.HeldShare;
-  Result.Report.Fills = FillGaps(Reading.Sound, Reading.Held);
   Result.Report.GrainSolved = Reading.NoiseSigma > GrainFloor;
+  // Under grain the most probable sound replaces the fill and starts from
+  // its model; grainy held-out samples choose straight lines by chance, and
+  // a line only weakens that start.
+  Result.Report.Fills = FillGaps(Reading.Sound, Reading.Held, !Result.Report.GrainSolved);
   if (Result.Report.GrainSolved) SolveNoisySound(Reading.Sound, Reading.Held, Reading.NoiseSigma);
   // Soft edges: every band pixel, edges included, seen through the
   // footprint that fits the blur, refines the sound read from the inner ones.

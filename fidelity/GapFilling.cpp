@@ -181,7 +181,7 @@ bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held
 
 }  // namespace
 
-TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
+TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held, bool ChooseByHeldOut) {
   FillLinear(Sound, Held);
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   std::vector<std::uint8_t> Solved(static_cast<std::size_t>((Count + BlockLength - 1) / BlockLength), 0);
@@ -190,7 +190,7 @@ TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>
       if (MissingIn(Held, First, std::min(Count, First + BlockLength)) == 0) continue;
       // The refit on the filled sound only refines blocks the first fit solved.
       if (Pass > 0 && !Solved[First / BlockLength]) continue;
-      if (FillBlock(Sound, Held, First, Pass == 0)) Solved[First / BlockLength] = 1;
+      if (FillBlock(Sound, Held, First, ChooseByHeldOut && Pass == 0)) Solved[First / BlockLength] = 1;
     }
   TFillCounts Fills;
   for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {

@@ -9,4 +9,7 @@ struct TFillCounts {
 };
 
 // Replaces every sample of Sound whose Held entry is 0; the held ones stay.
-TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held);
+// With ChooseByHeldOut, a block keeps straight lines where they predict its
+// held-out known samples far better than the autoregressive solve does.
+TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
+                     bool ChooseByHeldOut = true);
