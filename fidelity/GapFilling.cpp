@@ -12,9 +12,10 @@
 // between the neighbours keeps it well posed near the ends of the sound.
 // A second pass refits the coefficients on the filled sound and solves
 // again. A block whose window is less than half known, or whose solution
-// is not a sound, keeps the straight line; so does one whose straight
-// lines predict every tenth known sample of the block, held out and
-// filled with its gaps both ways, with less than half the solve's error.
+// is not a sound, keeps the straight line; so does one, where the caller
+// asks, whose straight lines predict every tenth known sample of the block,
+// held out and filled with its gaps both ways, with less than half the
+// solve's error.
 #include "fidelity/GapFilling.h"
 
 #include "fidelity/Autoregression.h"
