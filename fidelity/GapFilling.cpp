@@ -15,7 +15,10 @@
 // is not a sound, keeps the straight line; so does one, where the caller
 // asks, whose straight lines predict every tenth known sample of the block,
 // held out and filled with its gaps both ways, with less than half the
-// solve's error.
+// solve's error. A gap of 256 samples or more, a stretch cut off the
+// picture that no block's window is half known around, is first continued
+// by the model of the 1024 samples on each side, forward and backward, the
+// two crossfaded across it; blocks that can be solved solve over it.
 #include "fidelity/GapFilling.h"
 
 #include "fidelity/Autoregression.h"
@@ -180,10 +183,75 @@ bool FillBlock(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held
   return true;
 }
 
+// A gap too long for any block's window (a stretch cut off the picture)
+// is continued from each side by the model of the sound before it and
+// after it, the two continuations crossfaded across the gap. Where either
+// runs away, the straight line stays.
+constexpr std::ptrdiff_t LongGap = 256;
+constexpr std::ptrdiff_t ContinuationContext = 1024;
+
+std::optional<std::vector<double>> Continued(const std::vector<double>& Before, std::ptrdiff_t Length) {
+  if (static_cast<std::ptrdiff_t>(Before.size()) < 4 * Order) return std::nullopt;
+  double Mean = 0;
+  for (const double Value : Before) Mean += Value;
+  Mean /= static_cast<double>(Before.size());
+  Eigen::VectorXd Window(static_cast<Eigen::Index>(Before.size()));
+  for (std::size_t At = 0; At < Before.size(); ++At) Window(static_cast<Eigen::Index>(At)) = Before[At] - Mean;
+  const Eigen::VectorXd Filter = InnovationFilter(Window, Order);
+  std::vector<double> Run(Before.begin(), Before.end());
+  for (double& Value : Run) Value -= Mean;
+  for (std::ptrdiff_t Step = 0; Step < Length; ++Step) {
+    double Next = 0;
+    for (int Lag = 1; Lag <= Order; ++Lag) Next -= Filter(Lag) * Run[Run.size() - static_cast<std::size_t>(Lag)];
+    if (!std::isfinite(Next) || std::abs(Next) > Loudest) return std::nullopt;
+    Run.push_back(Next);
+  }
+  std::vector<double> Result(Run.end() - Length, Run.end());
+  for (double& Value : Result) Value += Mean;
+  return Result;
+}
+
+bool ContinueLongGap(std::vector<double>& Sound, std::ptrdiff_t First, std::ptrdiff_t End) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  const std::ptrdiff_t Length = End - First;
+  const std::vector<double> Before(Sound.begin() + std::max<std::ptrdiff_t>(0, First - ContinuationContext),
+                                   Sound.begin() + First);
+  std::vector<double> After(Sound.begin() + End, Sound.begin() + std::min(Count, End + ContinuationContext));
+  std::reverse(After.begin(), After.end());
+  const std::optional<std::vector<double>> Forward = Continued(Before, Length);
+  std::optional<std::vector<double>> Backward = Continued(After, Length);
+  if (!Forward || !Backward) return false;
+  std::reverse(Backward->begin(), Backward->end());
+  for (std::ptrdiff_t At = 0; At < Length; ++At) {
+    const double Weight = static_cast<double>(At + 1) / static_cast<double>(Length + 1);
+    Sound[First + At] = (1 - Weight) * (*Forward)[At] + Weight * (*Backward)[At];
+  }
+  return true;
+}
+
+// Marks in Continued the samples it filled.
+void ContinueLongGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
+                      std::vector<std::uint8_t>& Continued) {
+  const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
+  for (std::ptrdiff_t At = 0; At < Count;) {
+    if (Held[At]) {
+      ++At;
+      continue;
+    }
+    std::ptrdiff_t End = At;
+    while (End < Count && !Held[End]) ++End;
+    if (End - At >= LongGap && At > 0 && End < Count && ContinueLongGap(Sound, At, End))
+      std::fill(Continued.begin() + At, Continued.begin() + End, 1);
+    At = End;
+  }
+}
+
 }  // namespace
 
 TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held, bool ChooseByHeldOut) {
   FillLinear(Sound, Held);
+  std::vector<std::uint8_t> Continued(Sound.size(), 0);
+  ContinueLongGaps(Sound, Held, Continued);
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   std::vector<std::uint8_t> Solved(static_cast<std::size_t>((Count + BlockLength - 1) / BlockLength), 0);
   for (int Pass = 0; Pass < Passes; ++Pass)
@@ -194,9 +262,7 @@ TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>
       if (FillBlock(Sound, Held, First, ChooseByHeldOut && Pass == 0)) Solved[First / BlockLength] = 1;
     }
   TFillCounts Fills;
-  for (std::ptrdiff_t First = 0; First < Count; First += BlockLength) {
-    const long Missing = MissingIn(Held, First, std::min(Count, First + BlockLength));
-    (Solved[First / BlockLength] ? Fills.Autoregressive : Fills.Linear) += Missing;
-  }
+  for (std::ptrdiff_t At = 0; At < Count; ++At)
+    if (!Held[At]) (Solved[At / BlockLength] || Continued[At] ? Fills.Autoregressive : Fills.Linear) += 1;
   return Fills;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 struct TFillCounts {
-  long Autoregressive = 0;  // samples filled by the autoregressive solve
+  long Autoregressive = 0;  // samples filled by the autoregressive solve or continuation
   long Linear = 0;          // samples filled along a straight line
 };
 

@@ -2,6 +2,7 @@
 // four samples, the pattern the inner turns leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -84,4 +85,23 @@ TEST(GapFilling, KeepsStraightLinesWhereTooFewSamplesAreHeldToFitTheSound) {
   EXPECT_DOUBLE_EQ(Sound[0], 100);
   EXPECT_DOUBLE_EQ(Sound[200], 150);
   EXPECT_DOUBLE_EQ(Sound[1023], 200);
+}
+
+// A stretch of 600 samples cut out of the chord, too long for any block's
+// window, as a crop leaves one: continued from both sides, not a line.
+TEST(GapFilling, ContinuesTheSoundAcrossAStretchTooLongForABlock) {
+  const std::size_t Length = 6000, CutFirst = 2500, CutEnd = 3100;
+  const std::vector<double> Truth = Chord(Length);
+  std::vector<std::uint8_t> Held(Length, 1);
+  std::fill(Held.begin() + CutFirst, Held.begin() + CutEnd, 0);
+  std::vector<double> Filled = Truth;
+  std::fill(Filled.begin() + CutFirst, Filled.begin() + CutEnd, 0);
+  const TFillCounts Fills = FillGaps(Filled, Held);
+  EXPECT_EQ(Fills.Autoregressive, static_cast<long>(CutEnd - CutFirst));
+  double Error = 0, Power = 0;
+  for (std::size_t At = CutFirst; At < CutEnd; ++At) {
+    Error += (Filled[At] - Truth[At]) * (Filled[At] - Truth[At]);
+    Power += (Truth[At] - 128) * (Truth[At] - 128);
+  }
+  EXPECT_LT(Error, Power / 100);  // a straight line misses by about the sound itself
 }
