@@ -1,7 +1,8 @@
 #pragma once
 // The filtered coordinates of one row, written once over a set of vector
-// lanes; FilteredCoordinatesSse2.cpp and FilteredCoordinatesAvx2.cpp each
-// instantiate it with their instruction set's lanes. TLanes gives TReal (a
+// lanes; FilteredCoordinatesSse2.cpp, FilteredCoordinatesAvx2.cpp and
+// FilteredCoordinatesAvx512.cpp each instantiate it with their instruction
+// set's lanes. TLanes gives TReal (a
 // vector of Count doubles) and the operations on it used below.
 #include "decoder/FilteredCoordinates.h"
 

@@ -195,11 +195,10 @@ std::optional<std::vector<double>> Continued(const std::vector<double>& Before, 
   double Mean = 0;
   for (const double Value : Before) Mean += Value;
   Mean /= static_cast<double>(Before.size());
-  Eigen::VectorXd Window(static_cast<Eigen::Index>(Before.size()));
-  for (std::size_t At = 0; At < Before.size(); ++At) Window(static_cast<Eigen::Index>(At)) = Before[At] - Mean;
-  const Eigen::VectorXd Filter = InnovationFilter(Window, Order);
   std::vector<double> Run(Before.begin(), Before.end());
   for (double& Value : Run) Value -= Mean;
+  const Eigen::VectorXd Filter =
+      InnovationFilter(Eigen::Map<const Eigen::VectorXd>(Run.data(), static_cast<Eigen::Index>(Run.size())), Order);
   for (std::ptrdiff_t Step = 0; Step < Length; ++Step) {
     double Next = 0;
     for (int Lag = 1; Lag <= Order; ++Lag) Next -= Filter(Lag) * Run[Run.size() - static_cast<std::size_t>(Lag)];

@@ -46,8 +46,6 @@ std::uint8_t* TRowStore::AppendRasterRow() {
 }
 
 TBitmap24 TRowStore::TakeRaster() {
-  TBitmap24 Taken = std::move(FRaster);
-  FRaster = TBitmap24();
   FRows = 0;
-  return Taken;
+  return std::move(FRaster);
 }

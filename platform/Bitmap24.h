@@ -4,14 +4,21 @@
 // content in the top-left corner and fills the new area with white.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class TBitmap24 {
  public:
   TBitmap24() = default;
   TBitmap24(const TBitmap24&) = delete;
   TBitmap24& operator=(const TBitmap24&) = delete;
-  TBitmap24(TBitmap24&&) = default;
-  TBitmap24& operator=(TBitmap24&&) = default;
+  // A raster moved from is left empty, its size 0 by 0 like its storage.
+  TBitmap24(TBitmap24&& Other) noexcept { *this = std::move(Other); }
+  TBitmap24& operator=(TBitmap24&& Other) noexcept {
+    FWidth = std::exchange(Other.FWidth, 0);
+    FHeight = std::exchange(Other.FHeight, 0);
+    FStorage = std::move(Other.FStorage);
+    return *this;
+  }
 
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
