@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/WorkerPool.h"
@@ -18,45 +20,65 @@ constexpr std::int32_t RowsPerPiece = 32;
 
 static_assert(UnwrappedWidth <= 1024, "the filter's bound takes columns below 2^10");
 
-}  // namespace
-
-bool FilterHolds(const TCentre& Centre, const TSchedule& Schedule, std::int32_t Height) {
-  const auto Within = [](TExtended X, TExtended Low, TExtended High) { return X >= Low && X <= High; };
-  return Within(Centre.Row, 0, 2048) && Within(Centre.Column, 0, 2048) &&
-         Within(static_cast<TExtended>(Height) * Schedule.RadiusStep, 0, 15);
+// The bytes from each row of Source to the next, where that is the same for
+// every row and every pixel lies less than 2^31 bytes from the top row.
+std::optional<std::int32_t> UniformStride(const TRasterView& Source) {
+  const std::ptrdiff_t Stride = Source.Height > 1 ? Source.Rows[1] - Source.Rows[0] : 0;
+  for (std::int32_t Row = 2; Row < Source.Height; ++Row)
+    if (Source.Rows[Row] - Source.Rows[Row - 1] != Stride) return std::nullopt;
+  constexpr std::int64_t Limit = std::int64_t{1} << 31;
+  if (Stride <= -Limit || Stride >= Limit ||
+      std::abs(static_cast<std::int64_t>(Stride)) * (Source.Height - 1) + 3 * std::int64_t{Source.Width} >= Limit)
+    return std::nullopt;
+  return static_cast<std::int32_t>(Stride);
 }
 
-void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
-                       std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts) {
+}  // namespace
+
+std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCentre& Centre,
+                                          const TSchedule& Schedule, std::int32_t Height) {
+  const auto Within = [](TExtended X, TExtended Low, TExtended High) { return X >= Low && X <= High; };
+  if (!Within(Centre.Row, 0, 2048) || !Within(Centre.Column, 0, 2048) ||
+      !Within(static_cast<TExtended>(Height) * Schedule.RadiusStep, 0, 15) || Source.Width <= 0 || Source.Height <= 0)
+    return std::nullopt;
+  const std::optional<std::int32_t> Stride = UniformStride(Source);
+  if (!Stride) return std::nullopt;
+  return TSourceShape{Source.Width, Source.Height, *Stride};
+}
+
+void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
+                       const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
+                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns) {
   const TBearingTerms Terms = BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
   const TExtended Shift = static_cast<TExtended>(Row) * Schedule.RadiusStep;
-  const TDoubleRow Line{static_cast<double>(Centre.Column), static_cast<double>(Centre.Row),
-                        static_cast<double>(Terms.ColumnFactor), static_cast<double>(Terms.RowFactor),
-                        static_cast<double>(Shift)};
-  alignas(32) std::int32_t Columns[UnwrappedWidth], Rows[UnwrappedWidth], Unsure[UnwrappedWidth];
-  const int UnsureCount = Kernel(Line, Columns, Rows, Unsure);
-  for (int At = 0; At < UnsureCount; ++At) {
-    const std::int32_t Column = Unsure[At];
-    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
-    Columns[Column] = RoundHalfUp(Centre.Column + Offset.Column);
-    Rows[Column] = RoundHalfUp(Centre.Row + Offset.Row);
-  }
+  const TDoubleRow Line{static_cast<double>((Centre.Column - Shift * Terms.ColumnFactor) + 0.5L),
+                        static_cast<double>((Centre.Row - Shift * Terms.RowFactor) + 0.5L),
+                        static_cast<double>(Terms.ColumnFactor), static_cast<double>(Terms.RowFactor)};
+  alignas(64) std::int32_t Offsets[UnwrappedWidth], Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
+  const TPointCounts Open = Kernel(Line, Shape, Columns.First, Offsets, Unsure, Outside);
   // Apart from the reads, the sums are a loop the compiler vectorises, over
   // a local row that the sums cannot alias.
-  const TRasterView Raster = Source;
-  alignas(32) std::uint8_t Values[UnwrappedWidth];
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) Values[Column] = RedAt(Raster, Rows[Column], Columns[Column]);
-  for (std::int32_t Column = 0; Column < UnwrappedWidth; ++Column) ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
-  std::memcpy(Target, Values, UnwrappedWidth);
-  Counts.Points += UnwrappedWidth;
-  Counts.Redone += static_cast<std::uint64_t>(UnsureCount);
+  const std::uint8_t* const Top = Source.Rows[0];
+  alignas(64) std::uint8_t Values[UnwrappedWidth];
+  for (std::int32_t Column = Columns.First; Column < Columns.End; ++Column) Values[Column] = Top[Offsets[Column]];
+  for (int At = 0; At < Open.Outside; ++At) Values[Outside[At]] = 0;
+  for (int At = 0; At < Open.Unsure; ++At) {
+    const std::int32_t Column = Unsure[At];
+    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
+    Values[Column] = RedAt(Source, RoundHalfUp(Centre.Row + Offset.Row), RoundHalfUp(Centre.Column + Offset.Column));
+  }
+  for (std::int32_t Column = Columns.First; Column < Columns.End; ++Column)
+    ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
+  std::memcpy(Target, Values + Columns.First, static_cast<std::size_t>(Columns.Width()));
+  Counts.Points += static_cast<std::uint64_t>(Columns.Width());
+  Counts.Redone += static_cast<std::uint64_t>(Open.Unsure);
 }
 
 TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                            const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
   const std::int32_t Height = Unwrapped.Height();
-  const bool Filtered = FilterHolds(Centre, Schedule, Height);
+  const TColumnSpan Columns = Unwrapped.Columns();
+  const std::optional<TSourceShape> Shape = FilteredShape(Source, Centre, Schedule, Height);
   const TCoordinateKernel Kernel = FastestCoordinateKernel();
   TWorkerPool& Pool = TWorkerPool::Shared();
   const std::int32_t Pieces = (Height + RowsPerPiece - 1) / RowsPerPiece;
@@ -70,10 +92,10 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
     const std::int32_t End = std::min(Height, (Piece + 1) * RowsPerPiece);
     for (std::int32_t Row = Piece * RowsPerPiece; Row < End; ++Row) {
       std::uint8_t* Target = Unwrapped.Row(Row);
-      if (Filtered)
-        UnwrapRowFiltered(Source, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread]);
+      if (Shape)
+        UnwrapRowFiltered(Source, *Shape, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread], Columns);
       else
-        UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread]);
+        UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread], Columns);
     }
     Finished[static_cast<std::size_t>(Piece)].store(true, std::memory_order_release);
     PiecesDone.fetch_add(1, std::memory_order_release);

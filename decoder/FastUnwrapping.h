@@ -4,6 +4,7 @@
 // shared among the worker pool's threads. The bytes and the column sums are
 // those of UnwrapRow for every row, in the extended arithmetic.
 #include <cstdint>
+#include <optional>
 
 #include "decoder/FilteredCoordinates.h"
 #include "decoder/Unwrapping.h"
@@ -16,17 +17,22 @@ struct TFilterCounts {
   std::uint64_t Redone = 0;
 };
 
-// Whether the filter's bound holds for this centre and schedule; where it
-// does not, every row is unwrapped in extended.
-bool FilterHolds(const TCentre& Centre, const TSchedule& Schedule, std::int32_t Height);
+// The source's shape where the filter's bound holds for this centre and
+// schedule and the source's rows lie one stride apart, every pixel less than
+// 2^31 bytes from the top row; where not, none, and every row is unwrapped
+// in extended.
+std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCentre& Centre,
+                                          const TSchedule& Schedule, std::int32_t Height);
 
-// UnwrapRow with the coordinates from Kernel, each open one redone in extended.
-void UnwrapRowFiltered(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
-                       std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts);
+// UnwrapRow with the reads from Kernel, each open one redone in extended;
+// Shape is FilteredShape's.
+void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
+                       const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
+                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns = AllColumns);
 
-// Unwraps every row of Unwrapped into it and returns the column sums. Steps
-// Progress once per row, in row order, from the calling thread.
+// Unwraps every row of Unwrapped into it, the columns it keeps, and returns
+// the column sums (0 for the other columns). Steps Progress once per row, in
+// row order, from the calling thread.
 TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                            const TUnwrapped& Unwrapped, TProgress& Progress,
                            TFilterCounts* Counts = nullptr);

@@ -7,7 +7,7 @@
 namespace {
 
 void ExtractTrack(std::int32_t TrackColumn, const TUnwrapped& Unwrapped, std::uint8_t* Out) {
-  const auto Middle = static_cast<std::size_t>(TrackColumn);
+  const auto Middle = static_cast<std::size_t>(TrackColumn - Unwrapped.Columns().First);
   for (std::int32_t Row = 0; Row < Unwrapped.Height(); ++Row) {
     const std::uint8_t* Pixels = Unwrapped.Row(Row);
     const std::int32_t Sum = Pixels[Middle] + Pixels[Middle - 1] + Pixels[Middle + 1];

@@ -22,7 +22,9 @@ TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,
                             const TDecodeInspector& Inspect) {
   const std::int32_t Height = UnwrappedHeightFor(SampleRate);
-  const TUnwrapped Unwrapped(Height);
+  // Only the columns the track scan reads decide the samples; the whole
+  // raster is unwrapped for a caller who inspects it.
+  const TUnwrapped Unwrapped(Height, Inspect ? AllColumns : ScannedColumns);
   const TSchedule Schedule = ScheduleFor(SampleRate);
   Progress.SetMax(Height);
   const TCentre Centre = FindDiscCentre(Source);

@@ -20,6 +20,7 @@ struct TDecodeReport {
 // Called once the tracks are found, before the samples are extracted and
 // before a picture without tracks fails, for callers that want to see the
 // pass (the command line's --verbose and --unwrapped), bad pictures most.
+// The raster they are shown keeps all its columns.
 using TDecodeInspector = std::function<void(const TDecodeReport&, const TUnwrapped& Unwrapped)>;
 
 // Unwraps Source around its disc centre and fills Samples (its whole length)

@@ -12,6 +12,11 @@ constexpr std::int32_t ScanLastEnd = 450;   // inclusive
 constexpr std::int32_t WindowColumns = 5;
 constexpr std::int32_t TrackThreshold = 350;
 
+// The columns whose means the scan reads. The middle column of a track lies
+// two inside a window, so the three columns a sample is read from lie inside
+// these as well.
+constexpr TColumnSpan ScannedColumns{ScanLastEnd - (WindowColumns - 1), ScanFirstEnd + 1};
+
 struct TTrackColumns {
   std::array<std::int32_t, TrackLimit> Columns{};  // outermost first
   int Count = 0;                                    // entries set

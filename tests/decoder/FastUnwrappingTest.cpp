@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decoder/FastUnwrapping.h"
+#include "decoder/TrackScan.h"
 #include "TestRaster.h"
 
 namespace {
@@ -55,10 +56,12 @@ struct TPass {
   TColumnMeans Sums{};
 };
 
-std::vector<std::uint8_t> BytesOf(const TUnwrapped& Unwrapped) {
+// The bytes of the columns of Columns, row after row.
+std::vector<std::uint8_t> BytesOf(const TUnwrapped& Unwrapped, TColumnSpan Columns) {
   std::vector<std::uint8_t> Bytes;
+  const std::int32_t Skip = Columns.First - Unwrapped.Columns().First;
   for (std::int32_t Row = 0; Row < Unwrapped.Height(); ++Row)
-    Bytes.insert(Bytes.end(), Unwrapped.Row(Row), Unwrapped.Row(Row) + UnwrappedWidth);
+    Bytes.insert(Bytes.end(), Unwrapped.Row(Row) + Skip, Unwrapped.Row(Row) + Skip + Columns.Width());
   return Bytes;
 }
 
@@ -67,7 +70,7 @@ TPass ExtendedPass(const TCentre& Centre, std::int32_t Height) {
   TPass Pass;
   for (std::int32_t Row = 0; Row < Height; ++Row)
     UnwrapRow(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Row, Unwrapped.Row(Row), Pass.Sums);
-  Pass.Bytes = BytesOf(Unwrapped);
+  Pass.Bytes = BytesOf(Unwrapped, AllColumns);
   return Pass;
 }
 
@@ -88,16 +91,40 @@ TEST(FastUnwrapping, WholePassesEqualTheExtendedRows) {
   const std::vector<TCentre> Some = Centres();
   for (const TCentre& Centre : {Some[0], Some[1], Some[2], Some.back()}) {
     SCOPED_TRACE(testing::Message() << "centre " << double(Centre.Row) << ", " << double(Centre.Column));
-    ASSERT_TRUE(FilterHolds(Centre, ScheduleFor(SampleRate), Height));
+    ASSERT_TRUE(FilteredShape(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Height));
     const TPass Expected = ExtendedPass(Centre, Height);
     const TUnwrapped Unwrapped(Height);
     TCountedProgress Progress;
     TFilterCounts Counts;
     const TColumnMeans Sums = UnwrapAllRows(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Unwrapped, Progress, &Counts);
     EXPECT_EQ(Sums, Expected.Sums);
-    EXPECT_TRUE(BytesOf(Unwrapped) == Expected.Bytes);
+    EXPECT_TRUE(BytesOf(Unwrapped, AllColumns) == Expected.Bytes);
     EXPECT_EQ(Progress.Steps, Height);
     EXPECT_EQ(Counts.Points, std::uint64_t(Height) * UnwrappedWidth);
+  }
+}
+
+// A pass that keeps only some columns: those of the track scan, and spans
+// whose first column lies inside a group of lanes.
+TEST(FastUnwrapping, PassesOverSomeColumnsEqualTheExtendedRowsThere) {
+  const std::int32_t Height = UnwrappedHeightFor(SampleRate);
+  const TCentre Centre = Centres()[1];
+  const TPass Expected = ExtendedPass(Centre, Height);
+  for (const TColumnSpan Columns : {ScannedColumns, TColumnSpan{3, 957}, TColumnSpan{0, 1}, TColumnSpan{959, 960}}) {
+    SCOPED_TRACE(testing::Message() << "columns " << Columns.First << " to " << Columns.End);
+    const TUnwrapped Unwrapped(Height, Columns);
+    TCountedProgress Progress;
+    TFilterCounts Counts;
+    const TColumnMeans Sums = UnwrapAllRows(NoiseRaster().View(), Centre, ScheduleFor(SampleRate), Unwrapped, Progress, &Counts);
+    TColumnMeans ExpectedSums{};
+    std::copy(Expected.Sums.begin() + Columns.First, Expected.Sums.begin() + Columns.End, ExpectedSums.begin() + Columns.First);
+    EXPECT_EQ(Sums, ExpectedSums);
+    TUnwrapped Whole(Height);
+    for (std::int32_t Row = 0; Row < Height; ++Row)
+      std::copy_n(Expected.Bytes.begin() + std::ptrdiff_t(Row) * UnwrappedWidth, UnwrappedWidth, Whole.Row(Row));
+    EXPECT_TRUE(BytesOf(Unwrapped, Columns) == BytesOf(Whole, Columns));
+    EXPECT_EQ(Progress.Steps, Height);
+    EXPECT_EQ(Counts.Points, std::uint64_t(Height) * std::uint64_t(Columns.Width()));
   }
 }
 
@@ -109,13 +136,15 @@ TEST(FastUnwrapping, EveryKernelGivesTheExtendedRows) {
   const TSchedule Schedule = ScheduleFor(SampleRate);
   for (const TKernelCase& Case : Kernels())
     for (const TCentre& Centre : Centres()) {
+      const TSourceShape Shape = *FilteredShape(NoiseRaster().View(), Centre, Schedule, Height);
       SCOPED_TRACE(testing::Message() << Case.Name << " centre " << double(Centre.Row) << ", " << double(Centre.Column));
       for (std::int32_t Row = 0; Row < Height; Row += (Row % 2756 < 3 || Row > Height - 3) ? 1 : 97) {
         std::vector<std::uint8_t> Expected(UnwrappedWidth), Actual(UnwrappedWidth);
         TColumnMeans ExpectedSums{}, ActualSums{};
         TFilterCounts Counts;
         UnwrapRow(NoiseRaster().View(), Centre, Schedule, Row, Expected.data(), ExpectedSums);
-        UnwrapRowFiltered(NoiseRaster().View(), Centre, Schedule, Row, Actual.data(), ActualSums, Case.Kernel, Counts);
+        UnwrapRowFiltered(NoiseRaster().View(), Shape, Centre, Schedule, Row, Actual.data(), ActualSums, Case.Kernel,
+                          Counts);
         ASSERT_EQ(Actual, Expected) << "row " << Row;
       }
     }
@@ -137,31 +166,83 @@ TEST(FastUnwrapping, FallbackFiresOnTheStepsAndNowhereElse) {
       std::vector<std::uint8_t> Row(UnwrappedWidth);
       TColumnMeans Sums{};
       TFilterCounts Counts;
-      UnwrapRowFiltered(NoiseRaster().View(), Expect.Centre, Schedule, 0, Row.data(), Sums, Case.Kernel, Counts);
+      const TSourceShape Shape = *FilteredShape(NoiseRaster().View(), Expect.Centre, Schedule, 1);
+      UnwrapRowFiltered(NoiseRaster().View(), Shape, Expect.Centre, Schedule, 0, Row.data(), Sums, Case.Kernel, Counts);
       EXPECT_EQ(Counts.Redone, Expect.Redone) << double(Expect.Centre.Row) << ", " << double(Expect.Centre.Column);
     }
 }
 
-// Below 0 the steps are the integers. Coordinates exact in both formats,
-// 3 - J and 3.5 - J, show which points each kernel leaves open there and that
-// it rounds the others as RoundHalfUp does.
-TEST(FastUnwrapping, KernelsLeaveOpenExactlyThePointsOnASteps) {
+// Points along one source row, X = Centre - J for J from FirstColumn on, in a
+// row 700 pixels wide: from 0 up the steps are at x.5, below 0 only -1 is
+// one (the point leaves the row there). Coordinates exact in both formats
+// show that each kernel leaves open every point on a step and reads the
+// others as the extended rule does; 3.25 puts none near a step.
+TEST(FastUnwrapping, KernelsLeaveOpenThePointsOnAStepAndReadTheRest) {
+  constexpr std::int32_t Width = 700;
   for (const TKernelCase& Case : Kernels())
-    for (const double Centre : {3.0, 3.5}) {
-      SCOPED_TRACE(testing::Message() << Case.Name << " centre " << Centre);
-      const TDoubleRow Line{Centre, 0.25, -1.0, 0.0, 0.0};
-      alignas(32) std::int32_t Columns[UnwrappedWidth], Rows[UnwrappedWidth], Unsure[UnwrappedWidth];
-      const int Count = Case.Kernel(Line, Columns, Rows, Unsure);
-      std::vector<bool> Open(UnwrappedWidth, false);
-      for (int At = 0; At < Count; ++At) Open[Unsure[At]] = true;
-      for (std::int32_t J = 0; J < UnwrappedWidth; ++J) {
-        const TExtended X = TExtended(Centre) - J;
-        const bool OnStep = X >= 0 ? X - std::floor(X) == 0.5L : X == std::floor(X);
-        EXPECT_EQ(Open[J], OnStep) << "J " << J;
-        if (!OnStep) {
-          EXPECT_EQ(Columns[J], RoundHalfUp(X)) << "J " << J;
+    for (const double Centre : {3.0, 3.5, 3.25, 699.5, 702.25})
+      for (const std::int32_t FirstColumn : {0, 5}) {
+        SCOPED_TRACE(testing::Message() << Case.Name << " centre " << Centre << " from " << FirstColumn);
+        const TDoubleRow Line{Centre + 0.5, 0.75, -1.0, 0.0};
+        alignas(64) std::int32_t Offsets[UnwrappedWidth], Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
+        const TPointCounts Counts = Case.Kernel(Line, {Width, 1, 0}, FirstColumn, Offsets, Unsure, Outside);
+        std::vector<int> Listed(UnwrappedWidth, 0);  // 1 open, 2 outside
+        for (int At = 0; At < Counts.Unsure; ++At) Listed[Unsure[At]] += 1;
+        for (int At = 0; At < Counts.Outside; ++At) Listed[Outside[At]] += 2;
+        int OnSteps = 0;
+        for (std::int32_t J = 0; J < UnwrappedWidth; ++J) {
+          if (J < FirstColumn) {
+            EXPECT_EQ(Listed[J], 0) << "J " << J;
+            continue;
+          }
+          const TExtended X = TExtended(Centre) - J;
+          const bool OnStep = X >= 0 ? X - std::floor(X) == 0.5L : X == -1;
+          const std::int32_t Pixel = RoundHalfUp(X);
+          OnSteps += OnStep;
+          if (OnStep) {
+            EXPECT_EQ(Listed[J], 1) << "J " << J;
+          }
+          if (Listed[J] == 1) continue;
+          if (Pixel < 0 || Pixel >= Width) {
+            EXPECT_EQ(Listed[J], 2) << "J " << J;
+          } else {
+            EXPECT_EQ(Listed[J], 0) << "J " << J;
+            EXPECT_EQ(Offsets[J], 3 * Pixel + 2) << "J " << J;
+          }
         }
-        EXPECT_EQ(Rows[J], 0);
+        if (Centre == 3.25 || Centre == 702.25) {
+          EXPECT_EQ(Counts.Unsure, 0);
+        }
+        if (Centre == 3.0) {
+          EXPECT_EQ(OnSteps, FirstColumn == 0 ? 1 : 0);
+        }
       }
-    }
+}
+
+// A source whose rows do not lie one stride apart is unwrapped in extended.
+TEST(FastUnwrapping, ScatteredRowsAreReadInExtended) {
+  std::vector<std::vector<std::uint8_t>> Rows;
+  std::vector<const std::uint8_t*> Table;
+  std::mt19937 Random(3);
+  for (std::int32_t Row = 0; Row < Side; ++Row) {
+    Rows.emplace_back(3 * Side + 64 * (Row % 3));
+    for (std::uint8_t& Byte : Rows.back()) Byte = static_cast<std::uint8_t>(Random());
+  }
+  for (const std::vector<std::uint8_t>& Row : Rows) Table.push_back(Row.data());
+  const TRasterView Source{Table.data(), Side, Side};
+  const TCentre Centre = Centres()[1];
+  const std::int32_t Height = UnwrappedHeightFor(SampleRate);
+  EXPECT_FALSE(FilteredShape(Source, Centre, ScheduleFor(SampleRate), Height));
+  const TUnwrapped Unwrapped(Height);
+  TCountedProgress Progress;
+  TFilterCounts Counts;
+  const TColumnMeans Sums = UnwrapAllRows(Source, Centre, ScheduleFor(SampleRate), Unwrapped, Progress, &Counts);
+  TColumnMeans ExpectedSums{};
+  std::vector<std::uint8_t> Row(UnwrappedWidth);
+  for (std::int32_t At = 0; At < Height; At += 1) {
+    UnwrapRow(Source, Centre, ScheduleFor(SampleRate), At, Row.data(), ExpectedSums);
+    ASSERT_TRUE(std::equal(Row.begin(), Row.end(), Unwrapped.Row(At))) << "row " << At;
+  }
+  EXPECT_EQ(Sums, ExpectedSums);
+  EXPECT_EQ(Counts.Points, 0u);
 }
