@@ -1,6 +1,20 @@
 #include "platform/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Polls Ready for a fifth of a millisecond; whether it came true.
+template <class TReady>
+bool SpinUntil(TReady Ready) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+  while (!Ready())
+    if (std::chrono::steady_clock::now() > Deadline) return false;
+  return true;
+}
+
+}  // namespace
 
 TWorkerPool& TWorkerPool::Shared() {
   static TWorkerPool Pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
@@ -32,6 +46,7 @@ void TWorkerPool::RunOnAll(const std::function<void(int)>& Job) {
   struct TWaitForWorkers {
     TWorkerPool& Pool;
     ~TWaitForWorkers() {
+      SpinUntil([this] { return Pool.FBusy == 0; });
       std::unique_lock Hold(Pool.FLock);
       Pool.FDone.wait(Hold, [this] { return Pool.FBusy == 0; });
       Pool.FJob = nullptr;
@@ -44,6 +59,7 @@ void TWorkerPool::Serve(int Thread) {
   std::uint64_t Seen = 0;
   for (;;) {
     const std::function<void(int)>* Job;
+    SpinUntil([&] { return FStopping || FRound != Seen; });
     {
       std::unique_lock Hold(FLock);
       FWake.wait(Hold, [&] { return FStopping || FRound != Seen; });

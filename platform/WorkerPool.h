@@ -3,6 +3,7 @@
 // caller's, that a step lends its work to. A step stays the caller's: it
 // hands each thread the same job, works on it itself, and returns only when
 // every thread has finished.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,11 @@ class TWorkerPool {
   std::vector<std::thread> FWorkers;
   std::mutex FLock;
   std::condition_variable FWake, FDone;
+  // Written under FLock; read without it by a thread that spins a moment
+  // before it sleeps, since waking a sleeping thread costs more than most
+  // steps take between two jobs.
   const std::function<void(int)>* FJob = nullptr;
-  std::uint64_t FRound = 0;  // counts the jobs handed out
-  int FBusy = 0;             // workers still on this round's job
-  bool FStopping = false;
+  std::atomic<std::uint64_t> FRound{0};  // counts the jobs handed out
+  std::atomic<int> FBusy{0};             // workers still on this round's job
+  std::atomic<bool> FStopping{false};
 };
