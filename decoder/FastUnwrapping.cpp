@@ -1,5 +1,7 @@
 #include "decoder/FastUnwrapping.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -33,6 +35,23 @@ std::optional<std::int32_t> UniformStride(const TRasterView& Source) {
   return static_cast<std::int32_t>(Stride);
 }
 
+// Sums[k] += Values[k] for k below Count, sixteen at a time.
+void AddRow(const std::uint8_t* Values, std::int32_t* Sums, std::int32_t Count) {
+  const __m128i Zero = _mm_setzero_si128();
+  std::int32_t At = 0;
+  for (; At + 16 <= Count; At += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Values + At));
+    const __m128i Low = _mm_unpacklo_epi8(Bytes, Zero), High = _mm_unpackhi_epi8(Bytes, Zero);
+    const __m128i Words[4] = {_mm_unpacklo_epi16(Low, Zero), _mm_unpackhi_epi16(Low, Zero),
+                              _mm_unpacklo_epi16(High, Zero), _mm_unpackhi_epi16(High, Zero)};
+    for (int Quarter = 0; Quarter < 4; ++Quarter) {
+      auto* To = reinterpret_cast<__m128i*>(Sums + At + 4 * Quarter);
+      _mm_storeu_si128(To, _mm_add_epi32(_mm_loadu_si128(To), Words[Quarter]));
+    }
+  }
+  for (; At < Count; ++At) Sums[At] += Values[At];
+}
+
 }  // namespace
 
 std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCentre& Centre,
@@ -56,8 +75,6 @@ void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, con
                         static_cast<double>(Terms.ColumnFactor), static_cast<double>(Terms.RowFactor)};
   alignas(64) std::int32_t Offsets[UnwrappedWidth], Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
   const TPointCounts Open = Kernel(Line, Shape, Columns.First, Offsets, Unsure, Outside);
-  // Apart from the reads, the sums are a loop the compiler vectorises, over
-  // a local row that the sums cannot alias.
   const std::uint8_t* const Top = Source.Rows[0];
   alignas(64) std::uint8_t Values[UnwrappedWidth];
   for (std::int32_t Column = Columns.First; Column < Columns.End; ++Column) Values[Column] = Top[Offsets[Column]];
@@ -67,8 +84,7 @@ void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, con
     const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
     Values[Column] = RedAt(Source, RoundHalfUp(Centre.Row + Offset.Row), RoundHalfUp(Centre.Column + Offset.Column));
   }
-  for (std::int32_t Column = Columns.First; Column < Columns.End; ++Column)
-    ColumnSums[static_cast<std::size_t>(Column)] += Values[Column];
+  AddRow(Values + Columns.First, ColumnSums.data() + Columns.First, Columns.Width());
   std::memcpy(Target, Values + Columns.First, static_cast<std::size_t>(Columns.Width()));
   Counts.Points += static_cast<std::uint64_t>(Columns.Width());
   Counts.Redone += static_cast<std::uint64_t>(Open.Unsure);
