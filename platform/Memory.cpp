@@ -75,14 +75,18 @@ std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
 
 // Large rasters are filled whole right after they are made. Huge pages spare
 // the kernel a page fault for every 4 KiB, which on a virtual machine costs
-// more than the filling itself. Only whole huge pages inside the block are
-// advised; the advice is a hint, and its failure changes nothing.
-void AdviseHugePages(void* Start, std::uint64_t Bytes) {
-  constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+// more than the filling itself, and the pages are asked for all at once
+// rather than one fault at a time. Only whole huge pages inside the block
+// are advised; both requests are hints, and their failure changes nothing.
+void PreparePages(void* Start, std::uint64_t Bytes) {
+  constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20, Page = 4096;
   const auto Begin = reinterpret_cast<std::uintptr_t>(Start);
   const std::uintptr_t First = (Begin + HugePage - 1) & ~(HugePage - 1);
   const std::uintptr_t Last = (Begin + Bytes) & ~(HugePage - 1);
   if (Last > First) ::madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+  const std::uintptr_t FirstPage = (Begin + Page - 1) & ~(Page - 1);
+  const std::uintptr_t LastPage = (Begin + Bytes) & ~(Page - 1);
+  if (LastPage > FirstPage) ::madvise(reinterpret_cast<void*>(FirstPage), LastPage - FirstPage, MADV_POPULATE_WRITE);
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ std::unique_ptr<std::uint8_t[]> AllocateBytes(std::uint64_t Bytes) {
   if (!MemoryAvailableFor(Bytes) || Bytes > SIZE_MAX) Fail(TMessage::OutOfSystemResources);
   auto* Storage = new (std::nothrow) std::uint8_t[Bytes ? Bytes : 1];
   if (!Storage) Fail(TMessage::OutOfSystemResources);
-  AdviseHugePages(Storage, Bytes);
+  PreparePages(Storage, Bytes);
   return std::unique_ptr<std::uint8_t[]>(Storage);
 }
 
