@@ -10,7 +10,7 @@ TBitmap24 SourceBitmap;
 TRowTable SourceRows;
 TSoundFormat SoundFormat{};
 TWaveHeader WaveHeader{};
-std::vector<std::uint8_t> SampleBuffer;
+TLargeByteVector SampleBuffer;
 std::string WaveFileName;
 
 void CreateRunState() {

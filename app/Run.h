@@ -7,6 +7,7 @@
 
 #include "decoder/SpiralDecoder.h"
 #include "platform/Bitmap24.h"
+#include "platform/Memory.h"
 #include "platform/RowTable.h"
 #include "platform/Progress.h"
 #include "sound/SoundFormat.h"
@@ -15,7 +16,7 @@ extern TBitmap24 SourceBitmap;
 extern TRowTable SourceRows;
 extern TSoundFormat SoundFormat;
 extern TWaveHeader WaveHeader;
-extern std::vector<std::uint8_t> SampleBuffer;
+extern TLargeByteVector SampleBuffer;
 extern std::string WaveFileName;
 
 // The creation steps: an empty source raster, the sound format, the header

@@ -8,6 +8,7 @@
 #include "decoder/DiscCentre.h"
 #include "decoder/Geometry.h"
 #include "platform/Bitmap24.h"
+#include "platform/Memory.h"
 
 using TColumnMeans = std::array<std::int32_t, UnwrappedWidth>;
 
@@ -38,7 +39,7 @@ class TUnwrapped {
   }
 
  private:
-  std::unique_ptr<std::uint8_t[]> FPixels;
+  TByteBlock FPixels;
   std::int32_t FHeight;
   TColumnSpan FColumns;
 };

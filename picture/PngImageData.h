@@ -12,6 +12,7 @@
 #include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
 #include "picture/PngPixels.h"
+#include "platform/Memory.h"
 
 // Thrown by the fast inflate where it cannot vouch that zlib reads the stream
 // as it does; the reader then reads the file again with zlib alone.
@@ -55,7 +56,7 @@ class TImageDataDecoder {
   std::size_t FRowBytes = 0;          // this pass, without the filter byte
   // Inflated bytes; [FHead, FTail) is not yet taken as rows. Large, so that
   // the inflate works in long runs.
-  std::vector<std::uint8_t> FBuffer;
+  TLargeByteVector FBuffer;
   std::size_t FHead = 0, FTail = 0;
   const std::uint8_t* FPrevious = nullptr;  // the last restored row, or zeros
   std::vector<std::uint8_t> FZeros, FSavedRow;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Bitmap24.h"
+#include "platform/Memory.h"
 
 enum class TRowLayout {
   Blocks,    // a block at a time as the rows arrive
@@ -45,6 +46,6 @@ class TRowStore {
   TRowLayout FLayout;
   std::uint32_t FRowsPerBlock;
   std::uint32_t FRows = 0;
-  std::vector<std::unique_ptr<std::uint8_t[]>> FBlocks;
+  std::vector<TByteBlock> FBlocks;
   TBitmap24 FRaster;
 };

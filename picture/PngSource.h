@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "platform/Memory.h"
 
 class TPngSource {
  public:
@@ -56,6 +57,6 @@ class TFileSource final : public TPngSource {
   TFileHandle FHandle;
   std::uint64_t FSize = UINT64_MAX;  // a regular file's size
   std::uint64_t FConsumed = 0;
-  std::vector<std::uint8_t> FBuffer;
+  TLargeByteVector FBuffer;
   std::size_t FStart = 0, FEnd = 0;  // the unconsumed part of FBuffer
 };

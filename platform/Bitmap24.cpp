@@ -23,7 +23,7 @@ void TBitmap24::Resize(std::int32_t NewWidth, std::int32_t NewHeight, bool Fill)
   NewWidth = std::max(NewWidth, 0);
   NewHeight = std::max(NewHeight, 0);
   // While one dimension is 0 there are no pixels: only the size is recorded.
-  std::unique_ptr<std::uint8_t[]> Fresh;
+  TByteBlock Fresh;
   if (NewWidth > 0 && NewHeight > 0) {
     const std::uint32_t NewStride = StrideFor(NewWidth);
     const std::uint64_t Bytes = CheckedArea(NewStride, static_cast<std::uint64_t>(NewHeight), 1);

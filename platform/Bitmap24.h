@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/Memory.h"
+
 class TBitmap24 {
  public:
   TBitmap24() = default;
@@ -47,7 +49,7 @@ class TBitmap24 {
 
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
-  std::unique_ptr<std::uint8_t[]> FStorage;  // bottom-up rows
+  TByteBlock FStorage;  // bottom-up rows
 };
 
 // A read-only view of a raster through its row table, as the decoder reads it.

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <fstream>
 #include <new>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Exceptions.h"
 
@@ -73,21 +75,9 @@ std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
   return Room;
 }
 
-// Large rasters are filled whole right after they are made. Huge pages spare
-// the kernel a page fault for every 4 KiB, which on a virtual machine costs
-// more than the filling itself, and the pages are asked for all at once
-// rather than one fault at a time. Only whole huge pages inside the block
-// are advised; both requests are hints, and their failure changes nothing.
-void PreparePages(void* Start, std::uint64_t Bytes) {
-  constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20, Page = 4096;
-  const auto Begin = reinterpret_cast<std::uintptr_t>(Start);
-  const std::uintptr_t First = (Begin + HugePage - 1) & ~(HugePage - 1);
-  const std::uintptr_t Last = (Begin + Bytes) & ~(HugePage - 1);
-  if (Last > First) ::madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
-  const std::uintptr_t FirstPage = (Begin + Page - 1) & ~(Page - 1);
-  const std::uintptr_t LastPage = (Begin + Bytes) & ~(Page - 1);
-  if (LastPage > FirstPage) ::madvise(reinterpret_cast<void*>(FirstPage), LastPage - FirstPage, MADV_POPULATE_WRITE);
-}
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+std::size_t WholeHugePages(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
 
 }  // namespace
 
@@ -99,12 +89,81 @@ bool MemoryAvailableFor(std::uint64_t Bytes) {
   return Bytes <= AlwaysGranted || Bytes < AvailableMemoryBytes();
 }
 
-std::unique_ptr<std::uint8_t[]> AllocateBytes(std::uint64_t Bytes) {
-  if (!MemoryAvailableFor(Bytes) || Bytes > SIZE_MAX) Fail(TMessage::OutOfSystemResources);
-  auto* Storage = new (std::nothrow) std::uint8_t[Bytes ? Bytes : 1];
-  if (!Storage) Fail(TMessage::OutOfSystemResources);
-  PreparePages(Storage, Bytes);
-  return std::unique_ptr<std::uint8_t[]>(Storage);
+namespace {
+
+// Freed blocks of whole huge pages, kept for the next block of the same
+// size: a window or a script that decodes picture after picture would
+// otherwise have the kernel clear fresh pages for each one.
+class TFreedBlocks {
+ public:
+  void* Take(std::size_t Whole) {
+    const std::lock_guard Hold(FLock);
+    const auto Found = std::find_if(FBlocks.begin(), FBlocks.end(), [&](const TBlock& Each) { return Each.Bytes == Whole; });
+    if (Found == FBlocks.end()) return nullptr;
+    void* Block = Found->Start;
+    FKeptBytes -= Whole;
+    FBlocks.erase(Found);
+    return Block;
+  }
+  // Whether the block is kept; it is not once Limit bytes are.
+  bool Keep(void* Block, std::size_t Whole) {
+    const std::lock_guard Hold(FLock);
+    if (FKeptBytes + Whole > Limit) return false;
+    FBlocks.push_back({Block, Whole});
+    FKeptBytes += Whole;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t Limit = std::size_t{64} << 20;
+  struct TBlock {
+    void* Start;
+    std::size_t Bytes;
+  };
+  std::mutex FLock;
+  std::vector<TBlock> FBlocks;
+  std::size_t FKeptBytes = 0;
+};
+
+// Never destroyed: a large block held by a global object may be released at
+// exit after every function's own statics are gone.
+TFreedBlocks& FreedBlocks() {
+  static TFreedBlocks& Blocks = *new TFreedBlocks;
+  return Blocks;
+}
+
+}  // namespace
+
+void* AllocateLarge(std::size_t Bytes) {
+  if (Bytes < LargeBlockBytes) return ::operator new(Bytes);
+  if (Bytes > SIZE_MAX - HugePage) throw std::bad_alloc();
+  const std::size_t Whole = WholeHugePages(Bytes);
+  if (void* Kept = FreedBlocks().Take(Whole)) return Kept;
+  void* Block = ::operator new(Whole, std::align_val_t{HugePage});
+  // A hint: its failure changes nothing.
+  ::madvise(Block, Whole, MADV_HUGEPAGE);
+  return Block;
+}
+
+void ReleaseLarge(void* Block, std::size_t Bytes) noexcept {
+  if (Bytes < LargeBlockBytes) return ::operator delete(Block);
+  const std::size_t Whole = WholeHugePages(Bytes);
+  try {
+    if (FreedBlocks().Keep(Block, Whole)) return;
+  } catch (...) {
+    // No room to note it: it goes back to the system.
+  }
+  ::operator delete(Block, std::align_val_t{HugePage});
+}
+
+TByteBlock AllocateBytes(std::uint64_t Bytes) {
+  if (!MemoryAvailableFor(Bytes) || Bytes > SIZE_MAX - HugePage) Fail(TMessage::OutOfSystemResources);
+  const std::size_t Size = std::max<std::size_t>(1, static_cast<std::size_t>(Bytes));
+  try {
+    return TByteBlock(static_cast<std::uint8_t*>(AllocateLarge(Size)), TLargeRelease{Size});
+  } catch (const std::bad_alloc&) {
+    Fail(TMessage::OutOfSystemResources);
+  }
 }
 
 std::uint64_t CheckedArea(std::uint64_t Width, std::uint64_t Height, std::uint64_t BytesEach) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Where the memory figures are read from; tests point them at files of their own.
 struct TMemoryFiles {
@@ -24,9 +25,40 @@ std::uint64_t AvailableMemoryBytes(const TMemoryFiles& Files = {});
 // True when Bytes more can be had. Sizes below a few megabytes always pass.
 bool MemoryAvailableFor(std::uint64_t Bytes);
 
-// Zero-initialised or uninitialised byte storage of a checked size; raises
+// Storage of Bytes bytes; raises std::bad_alloc when it cannot be had. A
+// block of LargeBlockBytes or more is aligned to a huge page and its size
+// rounded up to whole ones, so that the kernel can back it with huge pages:
+// on a virtual machine its fault for each 4 KiB page of a fresh block costs
+// some 12 us, ten times what writing the page does, and one fault for a huge
+// page costs about as much.
+constexpr std::size_t LargeBlockBytes = 256 * 1024;
+void* AllocateLarge(std::size_t Bytes);
+void ReleaseLarge(void* Block, std::size_t Bytes) noexcept;
+
+// The allocator of the buffers that large pictures and sounds fill.
+template <class T>
+struct TLargeAllocator {
+  using value_type = T;
+  TLargeAllocator() = default;
+  template <class U>
+  TLargeAllocator(const TLargeAllocator<U>&) {}
+  T* allocate(std::size_t Count) { return static_cast<T*>(AllocateLarge(Count * sizeof(T))); }
+  void deallocate(T* Block, std::size_t Count) noexcept { ReleaseLarge(Block, Count * sizeof(T)); }
+  template <class U>
+  bool operator==(const TLargeAllocator<U>&) const { return true; }
+};
+
+using TLargeByteVector = std::vector<std::uint8_t, TLargeAllocator<std::uint8_t>>;
+
+struct TLargeRelease {
+  std::size_t Bytes = 0;
+  void operator()(std::uint8_t* Block) const noexcept { ReleaseLarge(Block, Bytes); }
+};
+using TByteBlock = std::unique_ptr<std::uint8_t[], TLargeRelease>;
+
+// Uninitialised byte storage of a checked size, from AllocateLarge; raises
 // EOutOfResources ("Out of system resources") when it cannot be had.
-std::unique_ptr<std::uint8_t[]> AllocateBytes(std::uint64_t Bytes);
+TByteBlock AllocateBytes(std::uint64_t Bytes);
 
 // Width x Height x BytesEach without overflow; raises EOutOfResources when
 // the product does not fit in 64 bits.

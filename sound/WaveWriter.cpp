@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/FileWriter.h"
+#include "platform/Memory.h"
 
 namespace {
 
-std::vector<std::uint8_t> AssembleFile(const TWaveHeader& Header,
-                                       std::span<const std::uint8_t> Samples) {
+TLargeByteVector AssembleFile(const TWaveHeader& Header, std::span<const std::uint8_t> Samples) {
   const std::size_t DataBytes = std::min<std::size_t>(Header.DataSize, Samples.size());
-  std::vector<std::uint8_t> Stream;
+  TLargeByteVector Stream;
   try {
     Stream.resize(sizeof Header + DataBytes);
   } catch (const std::bad_alloc&) {

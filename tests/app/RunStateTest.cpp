@@ -36,7 +36,7 @@ TEST(RunStateAtCreation, HasTheFormatHeaderAndAZeroBufferOfTheDataSize) {
   CreateRunState();
   EXPECT_EQ(SoundFormat.SampleRate, 22050);
   EXPECT_EQ(WaveHeader.DataSize, 441000u);
-  EXPECT_EQ(SampleBuffer, std::vector<std::uint8_t>(441000, 0));
+  EXPECT_EQ(std::vector<std::uint8_t>(SampleBuffer.begin(), SampleBuffer.end()), std::vector<std::uint8_t>(441000, 0));
   EXPECT_EQ(SourceBitmap.Width(), 0);
   EXPECT_EQ(SourceBitmap.Height(), 0);
 }

@@ -34,6 +34,17 @@ void* operator new(std::size_t Bytes) {
 void operator delete(void* Block) noexcept { std::free(Block); }
 void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
 
+// The largest buffers are aligned to huge pages.
+void* operator new(std::size_t Bytes, std::align_val_t Alignment) {
+  if (FailFrom != 0 && Bytes >= FailFrom) throw std::bad_alloc();
+  const auto Align = static_cast<std::size_t>(Alignment);
+  if (void* Block = std::aligned_alloc(Align, (Bytes + Align - 1) / Align * Align)) return Block;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* Block, std::align_val_t) noexcept { std::free(Block); }
+void operator delete(void* Block, std::size_t, std::align_val_t) noexcept { std::free(Block); }
+
 namespace {
 
 constexpr int Attempts = 200;

@@ -85,4 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
                     200 * MiB}),
     [](const testing::TestParamInfo<TMemoryCase>& Info) { return Info.param.Name; });
 
+// Large blocks start on a huge page and hold whole ones, so that the kernel
+// can back them with huge pages; a freed one serves the next of its size,
+// and small blocks are plain ones.
+TEST(LargeBlocks, AreAlignedToHugePagesAndKeptForTheNextOfTheirSize) {
+  constexpr std::uintptr_t HugePage = 2 * MiB;
+  for (const std::size_t Bytes : {LargeBlockBytes, std::size_t{12587008}}) {
+    SCOPED_TRACE(Bytes);
+    void* First = AllocateLarge(Bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(First) % HugePage, 0u);
+    static_cast<volatile std::uint8_t*>(First)[Bytes - 1] = 1;
+    ReleaseLarge(First, Bytes);
+    void* Again = AllocateLarge(Bytes + 4096);
+    EXPECT_EQ(Again, First);
+    ReleaseLarge(Again, Bytes + 4096);
+  }
+  const TByteBlock Small = AllocateBytes(1000);
+  Small[999] = 1;
+  EXPECT_EQ(Small.get_deleter().Bytes, 1000u);
+}
+
 }  // namespace
