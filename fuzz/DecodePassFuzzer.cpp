@@ -1,13 +1,18 @@
 // Runs one decoder pass over a small raster made from the input: its size,
 // a sample rate, a dark disc somewhere in or beside it, and its pixels' red
 // bytes. Each row is its own allocation, so that a read past the end of a
-// row or outside the row table is caught. A refusal (no dark pixel, no
-// track) is one of the system's errors; anything else is a fault.
+// row or outside the row table is caught, and the pass reads it in extended
+// arithmetic (the rows do not lie one stride apart). A second pass reads the same rows laid out one after another
+// in one allocation (top row first, or last for an input of odd length),
+// through the double filter; both must give the same samples and the same
+// refusal. A refusal (no dark pixel, no track) is one of the system's
+// errors; anything else is a fault.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "decoder/SpiralDecoder.h"
@@ -47,7 +52,10 @@ struct TDisc {
 std::vector<std::vector<std::uint8_t>> RasterOf(std::uint32_t Width, std::uint32_t Height,
                                                 const TDisc& Disc,
                                                 std::span<const std::uint8_t> Pattern) {
-  std::vector<std::vector<std::uint8_t>> Rows(Height, std::vector<std::uint8_t>(3 * Width, 40));
+  // The even rows are had first, so that the rows do not lie one stride apart.
+  std::vector<std::vector<std::uint8_t>> Rows(Height);
+  for (const std::uint32_t Parity : {0u, 1u})
+    for (std::uint32_t Row = Parity; Row < Height; Row += 2) Rows[Row].assign(3 * Width, 40);
   std::size_t Next = 0;
   for (std::uint32_t Row = 0; Row < Height; ++Row) {
     std::uint8_t* Pixel = Rows[Row].data();
@@ -65,6 +73,37 @@ std::vector<std::vector<std::uint8_t>> RasterOf(std::uint32_t Width, std::uint32
   return Rows;
 }
 
+// The rows one after another in one allocation, and its row table.
+struct TContiguous {
+  std::vector<std::uint8_t> Bytes;
+  std::vector<const std::uint8_t*> Rows;
+};
+
+TContiguous ContiguousCopy(const std::vector<std::vector<std::uint8_t>>& Rows, bool TopRowLast) {
+  TContiguous Copy;
+  for (std::size_t At = 0; At < Rows.size(); ++At) {
+    const auto& Row = Rows[TopRowLast ? Rows.size() - 1 - At : At];
+    Copy.Bytes.insert(Copy.Bytes.end(), Row.begin(), Row.end());
+  }
+  const std::size_t RowBytes = Rows.empty() ? 0 : Rows[0].size();
+  for (std::size_t At = 0; At < Rows.size(); ++At)
+    Copy.Rows.push_back(Copy.Bytes.data() + RowBytes * (TopRowLast ? Rows.size() - 1 - At : At));
+  return Copy;
+}
+
+// The pass's refusal, or nothing where it decoded Samples.
+std::string PassOutcome(const std::vector<const std::uint8_t*>& Rows, std::uint32_t Width,
+                        std::int32_t SampleRate, std::vector<std::uint8_t>& Samples) {
+  const TRasterView Source{Rows.data(), static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Rows.size())};
+  TNoProgress Progress;
+  try {
+    DecodeSamples(Source, SampleRate, Progress, Samples);
+  } catch (const EKorvaneError& Error) {
+    return Error.what();
+  }
+  return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -80,13 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const auto Pixels = RasterOf(Width, Height, Disc, Input.Rest());
   std::vector<const std::uint8_t*> RowTable;
   for (const auto& Row : Pixels) RowTable.push_back(Row.data());
-  const TRasterView Source{RowTable.data(), static_cast<std::int32_t>(Width),
-                           static_cast<std::int32_t>(Height)};
-  std::vector<std::uint8_t> Samples(static_cast<std::size_t>(TrackLimit) * (SampleRate / 2));
-  TNoProgress Progress;
-  try {
-    DecodeSamples(Source, SampleRate, Progress, Samples);
-  } catch (const EKorvaneError&) {
-  }
+  const TContiguous Together = ContiguousCopy(Pixels, Size % 2 == 1);
+  const std::size_t SampleCount = static_cast<std::size_t>(TrackLimit) * (SampleRate / 2);
+  std::vector<std::uint8_t> Extended(SampleCount), Filtered(SampleCount);
+  if (PassOutcome(RowTable, Width, SampleRate, Extended) != PassOutcome(Together.Rows, Width, SampleRate, Filtered) ||
+      Extended != Filtered)
+    __builtin_trap();
   return 0;
 }
