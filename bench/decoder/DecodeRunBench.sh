@@ -1,14 +1,17 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Times whole korvane-decode runs (process start to WAV written) and
 # --dump-raster runs (process start to source raster saved) on 2048 x 2048
 # truecolour pictures drawn by korvane-encode, flat and with photo-like grain
 # (a file of about 4.4 MB), against zlib alone inflating the same picture's
 # image data in the same run (png_load_bench). Prints per picture the median
-# wall time, the median processor time (user + system, which a busy machine
-# inflates less), the largest peak resident memory of RUNS runs, and the
-# median wall time as a ratio to zlib's inflate.
+# wall time (to the microsecond, from bash's clock around each run, so it
+# holds the start of /usr/bin/time as well), the median processor time
+# (user + system, to 10 ms, which a busy machine inflates less), the largest
+# peak resident memory of RUNS runs, and the median wall time as a ratio to
+# zlib's inflate.
 # Usage: DecodeRunBench.sh BUILD-DIR [RUNS]
 set -eu
+export LC_ALL=C  # a point before the decimals of the clock
 Build=$(cd "$1" && pwd)
 Runs=${2:-9}
 Work=$(mktemp -d)
@@ -18,13 +21,17 @@ cd "$Work"
 "$Build/cli/korvane-encode" tune.wav flat.png
 "$Build/cli/korvane-encode" tune.wav grain.png --grain 3 --seed 1
 
-# Times RUNS runs of the command after the label into LABEL.txt.
+# Times RUNS runs of the command after the label into LABEL.txt: wall
+# seconds, peak KiB, user and system seconds a line.
 time_runs() {
   Label=$1
   shift
   i=0
   while [ "$i" -lt "$Runs" ]; do
-    /usr/bin/time -f "%e %M %U %S" -a -o "$Label.txt" "$@"
+    Start=$EPOCHREALTIME
+    /usr/bin/time -f "%M %U %S" -o usage.txt "$@"
+    End=$EPOCHREALTIME
+    echo "$Start $End $(cat usage.txt)" | awk '{ printf "%.6f %s %s %s\n", $2 - $1, $3, $4, $5 }' >> "$Label.txt"
     i=$((i + 1))
   done
 }
