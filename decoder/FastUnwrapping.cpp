@@ -135,8 +135,8 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
         WorkPiece(0, Piece);
         StepFinishedRows();
       }
-      for (std::int32_t Done = PiecesDone.load(std::memory_order_acquire); Reported < Pieces;
-           Done = PiecesDone.load(std::memory_order_acquire)) {
+      while (Reported < Pieces) {
+        const std::int32_t Done = PiecesDone.load(std::memory_order_acquire);
         StepFinishedRows();
         if (Reported < Pieces) PiecesDone.wait(Done, std::memory_order_acquire);
       }
