@@ -1,7 +1,6 @@
 #include "decoder/DiscCentre.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "decoder/DarkRows.h"
@@ -37,17 +36,16 @@ TCentre FindDiscCentre(const TRasterView& Source) {
   const std::int32_t LastColumn = std::min(CentreWindowLast, Source.Width - 1);
   TWorkerPool& Pool = TWorkerPool::Shared();
   std::vector<TDarkSums> Sums(static_cast<std::size_t>(Pool.Threads()));
-  std::atomic<std::int32_t> NextRun{0};
-  Pool.RunOnAll([&](int Thread) {
-    TDarkSums& Mine = Sums[static_cast<std::size_t>(Thread)];
-    for (std::int32_t First; (First = CentreWindowFirst + RowsPerRun * NextRun.fetch_add(1)) <= LastRow;)
-      for (std::int32_t Row = First; Row <= std::min(LastRow, First + RowsPerRun - 1); ++Row) {
-        const TDarkRow Dark = Scan(Source.Rows[Row], CentreWindowFirst, LastColumn);
-        Mine.Count += Dark.Count;
-        Mine.RowSum += Dark.Count * Row;
-        Mine.ColumnSum += Dark.ColumnSum;
-      }
-  });
+  Pool.RunInPieces(std::max(0, LastRow - CentreWindowFirst + 1), RowsPerRun,
+                   [&](int Thread, std::int32_t First, std::int32_t End) {
+                     TDarkSums& Mine = Sums[static_cast<std::size_t>(Thread)];
+                     for (std::int32_t Row = CentreWindowFirst + First; Row < CentreWindowFirst + End; ++Row) {
+                       const TDarkRow Dark = Scan(Source.Rows[Row], CentreWindowFirst, LastColumn);
+                       Mine.Count += Dark.Count;
+                       Mine.RowSum += Dark.Count * Row;
+                       Mine.ColumnSum += Dark.ColumnSum;
+                     }
+                   });
   TDarkSums Total;
   for (const TDarkSums& Each : Sums) {
     Total.Count += Each.Count;

@@ -1,7 +1,6 @@
 #include "decoder/SampleExtraction.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/WorkerPool.h"
 
@@ -30,16 +29,13 @@ void ExtractRows(const TTrackColumns& Tracks, const TUnwrapped& Unwrapped, std::
 
 }  // namespace
 
-// The threads of the pool take runs of rows as they come free, so that a
-// worker woken late leaves its share to the others.
+// The threads of the pool take runs of rows.
 void ExtractSamples(const TTrackColumns& Tracks, const TUnwrapped& Unwrapped,
                     std::span<std::uint8_t> Samples) {
   constexpr std::int32_t RowsPerRun = 512;
   const std::size_t TurnLength = static_cast<std::size_t>(Unwrapped.Height());
-  std::atomic<std::int32_t> NextRun{0};
-  TWorkerPool::Shared().RunOnAll([&](int) {
-    for (std::int32_t First; (First = RowsPerRun * NextRun.fetch_add(1)) < Unwrapped.Height();)
-      ExtractRows(Tracks, Unwrapped, First, std::min(Unwrapped.Height(), First + RowsPerRun), Samples.data());
+  TWorkerPool::Shared().RunInPieces(Unwrapped.Height(), RowsPerRun, [&](int, std::int32_t First, std::int32_t End) {
+    ExtractRows(Tracks, Unwrapped, First, End, Samples.data());
   });
   // A turn whose track was not found is silence.
   std::fill(Samples.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(Tracks.Count) * TurnLength),

@@ -3,6 +3,7 @@
 // caller's, that a step lends its work to. A step stays the caller's: it
 // hands each thread the same job, works on it itself, and returns only when
 // every thread has finished.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +28,18 @@ class TWorkerPool {
   // Runs Job(Thread) on every thread at once, thread 0 being the caller, and
   // returns when all have returned. Job must not throw on the workers.
   void RunOnAll(const std::function<void(int Thread)>& Job);
+
+  // Runs Work(Thread, First, End) over [0, Count) in pieces of PieceSize
+  // that the threads take as they come free, so that a thread woken late
+  // leaves its share to the others. Work must not throw on the workers.
+  template <class TWork>
+  void RunInPieces(std::int32_t Count, std::int32_t PieceSize, TWork Work) {
+    std::atomic<std::int32_t> Next{0};
+    RunOnAll([&](int Thread) {
+      for (std::int32_t First; (First = PieceSize * Next.fetch_add(1)) < Count;)
+        Work(Thread, First, std::min(Count, First + PieceSize));
+    });
+  }
 
  private:
   void Serve(int Thread);
