@@ -75,10 +75,6 @@ std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
   return Room;
 }
 
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-
-std::size_t WholeHugePages(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
-
 }  // namespace
 
 std::uint64_t AvailableMemoryBytes(const TMemoryFiles& Files) {
@@ -90,6 +86,10 @@ bool MemoryAvailableFor(std::uint64_t Bytes) {
 }
 
 namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+std::size_t WholeHugePages(std::size_t Bytes) { return (Bytes + HugePage - 1) & ~(HugePage - 1); }
 
 // Freed blocks of whole huge pages, kept for the next block of the same
 // size: a window or a script that decodes picture after picture would
@@ -157,7 +157,7 @@ void ReleaseLarge(void* Block, std::size_t Bytes) noexcept {
 }
 
 TByteBlock AllocateBytes(std::uint64_t Bytes) {
-  if (!MemoryAvailableFor(Bytes) || Bytes > SIZE_MAX - HugePage) Fail(TMessage::OutOfSystemResources);
+  if (!MemoryAvailableFor(Bytes) || Bytes > SIZE_MAX) Fail(TMessage::OutOfSystemResources);
   const std::size_t Size = std::max<std::size_t>(1, static_cast<std::size_t>(Bytes));
   try {
     return TByteBlock(static_cast<std::uint8_t*>(AllocateLarge(Size)), TLargeRelease{Size});
