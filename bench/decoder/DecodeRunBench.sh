@@ -4,14 +4,12 @@
 # truecolour pictures drawn by korvane-encode, flat and with photo-like grain
 # (a file of about 4.4 MB), against zlib alone inflating the same picture's
 # image data in the same run (png_load_bench). Prints per picture the median
-# wall time (to the microsecond, from bash's clock around each run, so it
-# holds the start of /usr/bin/time as well), the median processor time
-# (user + system, to 10 ms, which a busy machine inflates less), the largest
-# peak resident memory of RUNS runs, and the median wall time as a ratio to
-# zlib's inflate.
+# wall time (to the microsecond, from the start of the process to its end, by
+# run_timer), the median processor time (user + system, which a busy machine
+# inflates less), the largest peak resident memory of RUNS runs, and the
+# median wall time as a ratio to zlib's inflate.
 # Usage: DecodeRunBench.sh BUILD-DIR [RUNS]
 set -eu
-export LC_ALL=C  # a point before the decimals of the clock
 Build=$(cd "$1" && pwd)
 Runs=${2:-9}
 Work=$(mktemp -d)
@@ -28,10 +26,7 @@ time_runs() {
   shift
   i=0
   while [ "$i" -lt "$Runs" ]; do
-    Start=$EPOCHREALTIME
-    /usr/bin/time -f "%M %U %S" -o usage.txt "$@"
-    End=$EPOCHREALTIME
-    echo "$Start $End $(cat usage.txt)" | awk '{ printf "%.6f %s %s %s\n", $2 - $1, $3, $4, $5 }' >> "$Label.txt"
+    "$Build/bench/decoder/run_timer" "$@" >> "$Label.txt"
     i=$((i + 1))
   done
 }
