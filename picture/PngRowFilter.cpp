@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "picture/FastRowFilter.h"
+#include "picture/FastTruecolour.h"
+
 namespace {
 
 // The nearest of left, up and upper-left to left + up - upper-left, ties
@@ -40,12 +43,18 @@ void Up(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous, s
   for (; I < RowBytes; ++I) Row[I] = std::uint8_t(Row[I] + Previous[I]);
 }
 
+// Like Sub, the bytes one pixel back stay in registers.
 template <std::size_t Step>
 void Average(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous, std::size_t RowBytes) {
-  const std::size_t Head = Step < RowBytes ? Step : RowBytes;
-  for (std::size_t I = 0; I < Head; ++I) Row[I] = std::uint8_t(Row[I] + (Previous[I] >> 1));
-  for (std::size_t I = Step; I < RowBytes; ++I)
-    Row[I] = std::uint8_t(Row[I] + ((Row[I - Step] + Previous[I]) >> 1));
+  std::uint8_t Left[Step] = {};
+  std::size_t I = 0;
+  for (; I + Step <= RowBytes; I += Step) {
+#pragma GCC unroll 8
+    for (std::size_t K = 0; K < Step; ++K)
+      Row[I + K] = Left[K] = std::uint8_t(Row[I + K] + ((Left[K] + Previous[I + K]) >> 1));
+  }
+  for (std::size_t K = 0; I + K < RowBytes; ++K)
+    Row[I + K] = std::uint8_t(Row[I + K] + ((Left[K] + Previous[I + K]) >> 1));
 }
 
 template <std::size_t Step>
@@ -60,8 +69,9 @@ void Paeth(std::uint8_t* __restrict Row, const std::uint8_t* __restrict Previous
 template <std::size_t Step>
 void Unfilter(std::uint8_t FilterType, std::uint8_t* Row, const std::uint8_t* Previous,
               std::size_t RowBytes) {
+  static const bool HasSsse3 = ProcessorHasSsse3();
   switch (FilterType) {
-    case 1: Sub<Step>(Row, RowBytes); break;
+    case 1: HasSsse3 ? SubSsse3(Row, RowBytes, Step) : Sub<Step>(Row, RowBytes); break;
     case 2: Up(Row, Previous, RowBytes); break;
     case 3: Average<Step>(Row, Previous, RowBytes); break;
     case 4: Paeth<Step>(Row, Previous, RowBytes); break;

@@ -1,10 +1,12 @@
 // The bytes each kind of picture leaves in the raster. Expected values are
 // worked out by hand from the pixel rules, not by the reader's code.
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <vector>
 
 #include "PngLoading.h"
+#include "picture/FastRowFilter.h"
 #include "picture/FastTruecolour.h"
 
 namespace {
@@ -374,6 +376,27 @@ TEST(PngTruecolourRow, VectorisedRowsEqualThePlainOnes) {
     TruecolourSsse3(Samples.data(), Width, Actual.data(), Tables);
     EXPECT_EQ(Actual, Expected) << "width " << Width;
   }
+}
+
+// The sixteen-byte Sub restoration against the rule itself (each byte plus
+// the restored byte one pixel back), for every pixel size, at every length
+// up to a few vectors and a long row, with a guard after the row.
+TEST(PngSubRow, VectorisedRowsEqualTheRule) {
+  if (!ProcessorHasSsse3()) GTEST_SKIP() << "no SSSE3 here";
+  std::mt19937 Random(5);
+  std::vector<std::size_t> Lengths(70);
+  std::iota(Lengths.begin(), Lengths.end(), 0);
+  Lengths.push_back(6144);
+  for (std::size_t Step : {1u, 2u, 3u, 4u, 6u, 8u})
+    for (std::size_t Length : Lengths) {
+      std::vector<std::uint8_t> Filtered(Length + 16);
+      for (std::uint8_t& Byte : Filtered) Byte = static_cast<std::uint8_t>(Random());
+      std::vector<std::uint8_t> Expected = Filtered, Actual = Filtered;
+      for (std::size_t At = Step; At < Length; ++At)
+        Expected[At] = static_cast<std::uint8_t>(Expected[At] + Expected[At - Step]);
+      SubSsse3(Actual.data(), Length, Step);
+      EXPECT_EQ(Actual, Expected) << "step " << Step << ", length " << Length;
+    }
 }
 
 // A plain opaque picture is handed to the raster rather than drawn onto it;
