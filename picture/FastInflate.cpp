@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "picture/VectorState.h"
+
 TFastInflate::TFastInflate() : FState(std::make_unique<inflate_state>()) {
   isal_inflate_init(FState.get());
   FState->crc_flag = ISAL_ZLIB;
@@ -29,6 +31,7 @@ TFastInflate::TResult TFastInflate::Inflate(const std::uint8_t*& In, std::size_t
   State.avail_out = static_cast<std::uint32_t>(std::min(OutBytes, MostPerCall));
   const std::uint32_t InGiven = State.avail_in, OutGiven = State.avail_out;
   const int Code = isal_inflate(&State);
+  ClearUpperVectorHalves();
   In += InGiven - State.avail_in;
   InBytes -= InGiven - State.avail_in;
   Out += OutGiven - State.avail_out;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "picture/PngBytes.h"
+#include "picture/VectorState.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -15,7 +16,9 @@ constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\
 // zlib's CRC-32, the one PNG uses, worked out by ISA-L with carry-less
 // multiplication: a tenth of the time of zlib's own over the image data.
 std::uint32_t UpdateCrc(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count) {
-  return crc32_gzip_refl(Crc, Bytes, Count);
+  const std::uint32_t Updated = crc32_gzip_refl(Crc, Bytes, Count);
+  ClearUpperVectorHalves();
+  return Updated;
 }
 
 }  // namespace
