@@ -90,28 +90,34 @@ void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, con
   Counts.Redone += static_cast<std::uint64_t>(Open.Unsure);
 }
 
-TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
-                           const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
-  const std::int32_t Height = Unwrapped.Height();
-  const TColumnSpan Columns = Unwrapped.Columns();
-  const std::optional<TSourceShape> Shape = FilteredShape(Source, Centre, Schedule, Height);
+TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+                        TRowRange Rows, TColumnSpan Columns, const TRowSink& Sink, TProgress& Progress,
+                        TFilterCounts* Counts) {
+  // The filter's bound holds for every row below the range's end.
+  const std::optional<TSourceShape> Shape = FilteredShape(Source, Centre, Schedule, Rows.End);
   const TCoordinateKernel Kernel = FastestCoordinateKernel();
   TWorkerPool& Pool = TWorkerPool::Shared();
-  const std::int32_t Pieces = (Height + RowsPerPiece - 1) / RowsPerPiece;
+  const std::int32_t Pieces = (Rows.End - Rows.First + RowsPerPiece - 1) / RowsPerPiece;
+  const auto PieceEnd = [&](std::int32_t Piece) { return std::min(Rows.End, Rows.First + (Piece + 1) * RowsPerPiece); };
 
   std::vector<TColumnMeans> Sums(static_cast<std::size_t>(Pool.Threads()), TColumnMeans{});
   std::vector<TFilterCounts> ThreadCounts(Sums.size());
+  // A row of its own for each thread, on cache lines of its own.
+  struct alignas(64) TScratchRow {
+    std::uint8_t Bytes[UnwrappedWidth];
+  };
+  std::vector<TScratchRow> Scratch(Sink.Keep ? 0 : Sums.size());
   const auto Finished = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(Pieces));
   std::atomic<std::int32_t> NextPiece{0}, PiecesDone{0};
 
   const auto WorkPiece = [&](int Thread, std::int32_t Piece) {
-    const std::int32_t End = std::min(Height, (Piece + 1) * RowsPerPiece);
-    for (std::int32_t Row = Piece * RowsPerPiece; Row < End; ++Row) {
-      std::uint8_t* Target = Unwrapped.Row(Row);
+    for (std::int32_t Row = Rows.First + Piece * RowsPerPiece; Row < PieceEnd(Piece); ++Row) {
+      std::uint8_t* Target = Sink.Keep ? Sink.Keep->Row(Row - Rows.First) : Scratch[static_cast<std::size_t>(Thread)].Bytes;
       if (Shape)
         UnwrapRowFiltered(Source, *Shape, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread], Columns);
       else
         UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread], Columns);
+      if (Sink.Read) Sink.Read(Row, Target);
     }
     Finished[static_cast<std::size_t>(Piece)].store(true, std::memory_order_release);
     PiecesDone.fetch_add(1, std::memory_order_release);
@@ -122,8 +128,7 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
   std::int32_t Reported = 0;
   const auto StepFinishedRows = [&] {
     for (; Reported < Pieces && Finished[static_cast<std::size_t>(Reported)].load(std::memory_order_acquire); ++Reported)
-      for (std::int32_t Row = Reported * RowsPerPiece; Row < std::min(Height, (Reported + 1) * RowsPerPiece); ++Row)
-        Progress.StepIt();
+      for (std::int32_t Row = Rows.First + Reported * RowsPerPiece; Row < PieceEnd(Reported); ++Row) Progress.StepIt();
   };
   const auto Job = [&](int Thread) {
     if (Thread != 0) {
@@ -157,4 +162,10 @@ TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, con
       Counts->Redone += Each.Redone;
     }
   return ColumnSums;
+}
+
+TColumnMeans UnwrapAllRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+                           const TUnwrapped& Unwrapped, TProgress& Progress, TFilterCounts* Counts) {
+  return UnwrapRows(Source, Centre, Schedule, {0, Unwrapped.Height()}, Unwrapped.Columns(), {&Unwrapped, {}},
+                    Progress, Counts);
 }

@@ -4,6 +4,7 @@
 // shared among the worker pool's threads. The bytes and the column sums are
 // those of UnwrapRow for every row, in the extended arithmetic.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "decoder/FilteredCoordinates.h"
@@ -29,6 +30,28 @@ std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCent
 void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
                        const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
                        TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns = AllColumns);
+
+// Rows [First, End) of a turn.
+struct TRowRange {
+  std::int32_t First;
+  std::int32_t End;
+};
+
+// What becomes of each unwrapped row: it is kept in Keep, when given, whose
+// row i is row First + i of the range; and Read, when given, is handed its
+// bytes (the columns unwrapped) on the thread that unwrapped it, before they
+// are gone when nothing keeps them.
+struct TRowSink {
+  const TUnwrapped* Keep = nullptr;
+  std::function<void(std::int32_t Row, const std::uint8_t* Bytes)> Read;
+};
+
+// Unwraps the rows of Rows, the columns of Columns, on the worker pool's
+// threads, hands each to Sink and returns the column sums (0 for the other
+// columns). Steps Progress once per row, in row order, from the calling thread.
+TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
+                        TRowRange Rows, TColumnSpan Columns, const TRowSink& Sink, TProgress& Progress,
+                        TFilterCounts* Counts = nullptr);
 
 // Unwraps every row of Unwrapped into it, the columns it keeps, and returns
 // the column sums (0 for the other columns). Steps Progress once per row, in

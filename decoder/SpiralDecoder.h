@@ -31,3 +31,16 @@ using TDecodeInspector = std::function<void(const TDecodeReport&, const TUnwrapp
 TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,
                             const TDecodeInspector& Inspect = {});
+
+// Without an inspector the pass keeps only the first rows of the unwrapped
+// raster and reads every later row at the tracks those rows show, checked
+// against the tracks of the whole turn (see SpiralDecoder.cpp): an eighth of
+// the turn, in whole pieces of the work, which guessed every track of every
+// picture it was tried on that the decoder reads well.
+constexpr std::int32_t SurveyRowsFor(std::int32_t SampleRate) { return UnwrappedHeightFor(SampleRate) / 8 / 32 * 32; }
+
+// DecodeSamples keeping SurveyRows rows (at least one, at most all) when it
+// has no inspector.
+TDecodeReport DecodeSamplesSurveying(const TRasterView& Source, std::int32_t SampleRate,
+                                     TProgress& Progress, std::span<std::uint8_t> Samples,
+                                     const TDecodeInspector& Inspect, std::int32_t SurveyRows);

@@ -1,12 +1,14 @@
 // Runs one decoder pass over a small raster made from the input: its size,
-// a sample rate, a dark disc somewhere in or beside it, and its pixels' red
-// bytes. Each row is its own allocation, so that a read past the end of a
-// row or outside the row table is caught, and the pass reads it in extended
-// arithmetic (the rows do not lie one stride apart). A second pass reads the same rows laid out one after another
-// in one allocation (top row first, or last for an input of odd length),
-// through the double filter; both must give the same samples and the same
-// refusal. A refusal (no dark pixel, no track) is one of the system's
-// errors; anything else is a fault.
+// a sample rate, a dark disc somewhere in or beside it, how many unwrapped
+// rows the second pass keeps, and its pixels' red bytes. Each row is its own
+// allocation, so that a read past the end of a row or outside the row table
+// is caught, and the pass reads it in extended arithmetic (the rows do not
+// lie one stride apart), keeping the whole unwrapped raster. A second pass
+// reads the same rows laid out one after another in one allocation (top row
+// first, or last for an input of odd length), through the double filter,
+// keeping only its first rows and reading the rest at the tracks they show;
+// both must give the same samples and the same refusal. A refusal (no dark
+// pixel, no track) is one of the system's errors; anything else is a fault.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -91,13 +93,17 @@ TContiguous ContiguousCopy(const std::vector<std::vector<std::uint8_t>>& Rows, b
   return Copy;
 }
 
-// The pass's refusal, or nothing where it decoded Samples.
+// The pass's refusal, or nothing where it decoded Samples: the pass that
+// keeps the whole raster, or, with KeptRows, the one that keeps that many.
 std::string PassOutcome(const std::vector<const std::uint8_t*>& Rows, std::uint32_t Width,
-                        std::int32_t SampleRate, std::vector<std::uint8_t>& Samples) {
+                        std::int32_t SampleRate, std::vector<std::uint8_t>& Samples, std::int32_t KeptRows = 0) {
   const TRasterView Source{Rows.data(), static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Rows.size())};
   TNoProgress Progress;
   try {
-    DecodeSamples(Source, SampleRate, Progress, Samples);
+    if (KeptRows > 0)
+      DecodeSamplesSurveying(Source, SampleRate, Progress, Samples, {}, KeptRows);
+    else
+      DecodeSamples(Source, SampleRate, Progress, Samples, [](const TDecodeReport&, const TUnwrapped&) {});
   } catch (const EKorvaneError& Error) {
     return Error.what();
   }
@@ -115,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Disc.Row = static_cast<std::int64_t>(Input.Take16() % 2048) - 100;
   Disc.Column = static_cast<std::int64_t>(Input.Take16() % 2048) - 100;
   Disc.Radius = Input.Take8();
+  const std::int32_t KeptRows = 1 + static_cast<std::int32_t>(Input.Take16()) % (SampleRate / 2);
 
   const auto Pixels = RasterOf(Width, Height, Disc, Input.Rest());
   std::vector<const std::uint8_t*> RowTable;
@@ -122,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TContiguous Together = ContiguousCopy(Pixels, Size % 2 == 1);
   const std::size_t SampleCount = static_cast<std::size_t>(TrackLimit) * (SampleRate / 2);
   std::vector<std::uint8_t> Extended(SampleCount), Filtered(SampleCount);
-  if (PassOutcome(RowTable, Width, SampleRate, Extended) != PassOutcome(Together.Rows, Width, SampleRate, Filtered) ||
+  if (PassOutcome(RowTable, Width, SampleRate, Extended) != PassOutcome(Together.Rows, Width, SampleRate, Filtered, KeptRows) ||
       Extended != Filtered)
     __builtin_trap();
   return 0;

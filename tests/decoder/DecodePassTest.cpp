@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decoder/SpiralDecoder.h"
+#include "encoder/Degradation.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/Exceptions.h"
 #include "platform/RowTable.h"
@@ -97,21 +98,25 @@ TEST_P(DecodeFailure, LeavesTheSamplesAlone) {
   const TFailureCase& Case = GetParam();
   TTestRaster Source(Case.Width, Case.Height, 40);
   for (const auto& [Row, Column] : Case.DarkPixels) Source.SetRed(Row, Column, 0);
-  TRecordedProgress Progress;
-  std::vector<std::uint8_t> Samples(SampleCount, 99);
-  bool Inspected = false;
-  try {
-    DecodeSamples(Source.View(), SampleRate, Progress, Samples,
-                  [&](const TDecodeReport&, const TUnwrapped&) { Inspected = true; });
-    FAIL() << "no failure";
-  } catch (const EKorvaneError& Error) {
-    EXPECT_EQ(Error.what(), Case.Message);
+  // Inspected, the pass keeps its whole raster; not, only its first rows.
+  for (const bool Inspecting : {true, false}) {
+    TRecordedProgress Progress;
+    std::vector<std::uint8_t> Samples(SampleCount, 99);
+    bool Inspected = false;
+    TDecodeInspector Inspect;
+    if (Inspecting) Inspect = [&](const TDecodeReport&, const TUnwrapped&) { Inspected = true; };
+    try {
+      DecodeSamples(Source.View(), SampleRate, Progress, Samples, Inspect);
+      FAIL() << "no failure";
+    } catch (const EKorvaneError& Error) {
+      EXPECT_EQ(Error.what(), Case.Message);
+    }
+    std::vector<std::string> Expected{"max 11025"};
+    if (Case.Steps) Expected.push_back("step x " + std::to_string(Case.Steps));
+    EXPECT_EQ(Progress.Log(), Expected) << "inspecting " << Inspecting;
+    EXPECT_EQ(Inspected, Inspecting && Case.Inspected);
+    EXPECT_EQ(Samples, std::vector<std::uint8_t>(SampleCount, 99)) << "inspecting " << Inspecting;
   }
-  std::vector<std::string> Expected{"max 11025"};
-  if (Case.Steps) Expected.push_back("step x " + std::to_string(Case.Steps));
-  EXPECT_EQ(Progress.Log(), Expected);
-  EXPECT_EQ(Inspected, Case.Inspected);
-  EXPECT_EQ(Samples, std::vector<std::uint8_t>(SampleCount, 99));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,3 +130,43 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"PictureSmallerThanTheSpiral", 700, 650, {{600, 600}},
                      "No sound track found in the picture", 11025, true}),
     [](const testing::TestParamInfo<TFailureCase>& Info) { return Info.param.Name; });
+
+// The pass that keeps only its first rows reads the later ones at the tracks
+// those rows show, and reads again a track they did not show. Whatever the
+// number of rows kept (one row guesses badly, the whole turn needs no guess),
+// the samples and the tracks are those of the pass that keeps the whole
+// raster, on clean pictures and on pictures whose grain moves or hides tracks.
+struct TSurveyCase {
+  const char* Name;
+  double BlurSigma, NoiseSigma;
+};
+
+class SurveyingPass : public testing::TestWithParam<TSurveyCase> {};
+
+TEST_P(SurveyingPass, GivesTheSamplesOfTheWholeRaster) {
+  std::vector<std::uint8_t> Sound(SampleCount);
+  for (std::size_t At = 0; At < SampleCount; ++At)
+    Sound[At] = static_cast<std::uint8_t>(128 + 60 * ((At / 25) % 2 ? 1 : -1) * (At % 7000 < 3500 ? 1 : 0.2));
+  TSource Source;
+  DrawSpiral(Sound, SampleRate, TSpiralLayout{}, Source.Bitmap);
+  Degrade(TDegradation{GetParam().BlurSigma, GetParam().NoiseSigma, 7}, Source.Bitmap);
+  const TRasterView View = Source.View();
+
+  TNoProgress Progress;
+  std::vector<std::uint8_t> Expected(SampleCount, 99);
+  const TDecodeReport Whole =
+      DecodeSamples(View, SampleRate, Progress, Expected, [](const TDecodeReport&, const TUnwrapped&) {});
+  for (const std::int32_t Kept : {1, 32, SurveyRowsFor(SampleRate), TurnLength}) {
+    std::vector<std::uint8_t> Samples(SampleCount, 99);
+    const TDecodeReport Surveyed = DecodeSamplesSurveying(View, SampleRate, Progress, Samples, {}, Kept);
+    EXPECT_EQ(Surveyed.TracksFound, Whole.TracksFound) << Kept << " rows kept";
+    EXPECT_EQ(Surveyed.TrackColumns, Whole.TrackColumns) << Kept << " rows kept";
+    EXPECT_TRUE(Samples == Expected) << Kept << " rows kept";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SurveyingPass,
+                         testing::Values(TSurveyCase{"Clean", 0, 0}, TSurveyCase{"Grain", 0, 3},
+                                         TSurveyCase{"BlurAndGrain", 1, 8},
+                                         TSurveyCase{"TooNoisyForMostTracks", 1, 20}),
+                         [](const testing::TestParamInfo<TSurveyCase>& Info) { return Info.param.Name; });
