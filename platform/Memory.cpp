@@ -1,39 +1,78 @@
 #include "platform/Memory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <new>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/FileHandle.h"
 
 namespace {
 
 constexpr std::uint64_t AlwaysGranted = 16ull << 20;
 
+// A small file's text (these files hold a few lines), empty for one that
+// cannot be read. Read with the system's calls: the first file stream of a
+// process costs half a millisecond of setting up, more than all the reading.
+std::string SmallFileText(const std::string& Path) {
+  constexpr std::size_t MostBytes = 64 * 1024;
+  std::string Text;
+  const TFileHandle File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!File.IsOpen()) return Text;
+  char Piece[4096];
+  while (Text.size() < MostBytes) {
+    const ssize_t Got = ::read(File.Get(), Piece, sizeof Piece);
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got <= 0) break;
+    Text.append(Piece, static_cast<std::size_t>(Got));
+  }
+  return Text;
+}
+
+// The whole number at the start of Text, after any blanks; none for a word
+// such as "max".
+std::optional<std::uint64_t> LeadingNumber(std::string_view Text) {
+  const std::size_t Start = Text.find_first_not_of(" \t");
+  if (Start == std::string_view::npos) return std::nullopt;
+  std::uint64_t Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data() + Start, Text.data() + Text.size(), Value);
+  if (Error != std::errc{}) return std::nullopt;
+  return Value;
+}
+
+// Each line of Text, without its line end.
+template <class TEach>
+void ForEachLine(std::string_view Text, TEach Each) {
+  while (!Text.empty()) {
+    const std::size_t End = Text.find('\n');
+    Each(Text.substr(0, End));
+    if (End == std::string_view::npos) return;
+    Text.remove_prefix(End + 1);
+  }
+}
+
 std::uint64_t MachineAvailableBytes(const std::string& MemInfoFile) {
-  std::ifstream MemInfo(MemInfoFile);
-  std::string Key;
-  std::uint64_t KiB = 0;
-  std::string Unit;
-  while (MemInfo >> Key >> KiB >> Unit)
-    if (Key == "MemAvailable:") return KiB * 1024;
-  return UINT64_MAX;  // no figure to go by: let the allocator decide
+  constexpr std::string_view Key = "MemAvailable:";
+  std::optional<std::uint64_t> KiB;
+  ForEachLine(SmallFileText(MemInfoFile), [&](std::string_view Line) {
+    if (!KiB && Line.substr(0, Key.size()) == Key) KiB = LeadingNumber(Line.substr(Key.size()));
+  });
+  return KiB ? *KiB * 1024 : UINT64_MAX;  // no figure to go by: let the allocator decide
 }
 
 // A number alone in a file; none for a missing file or a word such as "max".
-std::optional<std::uint64_t> NumberIn(const std::string& File) {
-  std::ifstream Stream(File);
-  std::uint64_t Value = 0;
-  if (Stream >> Value) return Value;
-  return std::nullopt;
-}
+std::optional<std::uint64_t> NumberIn(const std::string& File) { return LeadingNumber(SmallFileText(File)); }
 
 // The least room left under the limits of Group and every group above it,
 // up to Top: each limit less what its group uses.
@@ -53,17 +92,15 @@ std::uint64_t RoomUnderLimits(std::string Group, const std::string& Top, const c
 // Lines of /proc/self/cgroup: "0::PATH" for version 2, "N:CONTROLLERS:PATH"
 // for version 1, where the memory controller has a hierarchy of its own.
 std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
-  std::ifstream Cgroups(Files.Cgroups);
   std::uint64_t Room = UINT64_MAX;
-  std::string Line;
-  while (std::getline(Cgroups, Line)) {
+  ForEachLine(SmallFileText(Files.Cgroups), [&](std::string_view Line) {
     const std::size_t First = Line.find(':');
-    const std::size_t Second = First == std::string::npos ? First : Line.find(':', First + 1);
-    if (Second == std::string::npos) continue;
-    const std::string Controllers = "," + Line.substr(First + 1, Second - First - 1) + ",";
-    std::string Path = Line.substr(Second + 1);
+    const std::size_t Second = First == std::string_view::npos ? First : Line.find(':', First + 1);
+    if (Second == std::string_view::npos) return;
+    const std::string Controllers = "," + std::string(Line.substr(First + 1, Second - First - 1)) + ",";
+    std::string Path(Line.substr(Second + 1));
     if (!Path.empty() && Path.back() == '/') Path.pop_back();
-    if (Line.compare(0, First, "0") == 0 && Controllers == ",,") {
+    if (Line.substr(0, First) == "0" && Controllers == ",,") {
       Room = std::min(Room, RoomUnderLimits(Files.CgroupRoot + Path, Files.CgroupRoot,
                                             "memory.max", "memory.current"));
     } else if (Controllers.find(",memory,") != std::string::npos) {
@@ -71,7 +108,7 @@ std::uint64_t CgroupRoomBytes(const TMemoryFiles& Files) {
       Room = std::min(Room, RoomUnderLimits(Top + Path, Top, "memory.limit_in_bytes",
                                             "memory.usage_in_bytes"));
     }
-  }
+  });
   return Room;
 }
 
