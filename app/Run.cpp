@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "decoder/BearingTable.h"
 #include "picture/FileExtension.h"
 #include "picture/JpegReader.h"
 #include "picture/PictureLoading.h"
@@ -22,6 +23,8 @@ void CreateRunState() {
 
 void LoadSourcePicture(const std::string& FileName) {
   if (!HasPngExtension(FileName)) return;
+  // The decoder pass's bearing terms are worked out meanwhile.
+  PrepareBearings(SoundFormat.SampleRate);
   {
     TPngObject Picture;
     Picture.LoadFromFile(FileName);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "decoder/BearingTable.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -67,8 +68,9 @@ std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCent
 
 void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
                        const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns) {
-  const TBearingTerms Terms = BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
+                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns,
+                       const TBearingTerms* Prepared) {
+  const TBearingTerms Terms = Prepared ? *Prepared : BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
   const TExtended Shift = static_cast<TExtended>(Row) * Schedule.RadiusStep;
   const TDoubleRow Line{static_cast<double>((Centre.Column - Shift * Terms.ColumnFactor) + 0.5L),
                         static_cast<double>((Centre.Row - Shift * Terms.RowFactor) + 0.5L),
@@ -95,6 +97,7 @@ TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const 
                         TFilterCounts* Counts) {
   // The filter's bound holds for every row below the range's end.
   const std::optional<TSourceShape> Shape = FilteredShape(Source, Centre, Schedule, Rows.End);
+  const TBearingTable Bearings = Shape ? PreparedBearings(Schedule, Rows.End) : nullptr;
   const TCoordinateKernel Kernel = FastestCoordinateKernel();
   TWorkerPool& Pool = TWorkerPool::Shared();
   const std::int32_t Pieces = (Rows.End - Rows.First + RowsPerPiece - 1) / RowsPerPiece;
@@ -114,7 +117,8 @@ TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const 
     for (std::int32_t Row = Rows.First + Piece * RowsPerPiece; Row < PieceEnd(Piece); ++Row) {
       std::uint8_t* Target = Sink.Keep ? Sink.Keep->Row(Row - Rows.First) : Scratch[static_cast<std::size_t>(Thread)].Bytes;
       if (Shape)
-        UnwrapRowFiltered(Source, *Shape, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread], Columns);
+        UnwrapRowFiltered(Source, *Shape, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread], Columns,
+                          Bearings ? &(*Bearings)[static_cast<std::size_t>(Row)] : nullptr);
       else
         UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread], Columns);
       if (Sink.Read) Sink.Read(Row, Target);

@@ -26,10 +26,12 @@ std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCent
                                           const TSchedule& Schedule, std::int32_t Height);
 
 // UnwrapRow with the reads from Kernel, each open one redone in extended;
-// Shape is FilteredShape's.
+// Shape is FilteredShape's. Terms, when given, are the row's bearing terms
+// worked out before.
 void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
                        const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns = AllColumns);
+                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns = AllColumns,
+                       const TBearingTerms* Terms = nullptr);
 
 // Rows [First, End) of a turn.
 struct TRowRange {
@@ -48,7 +50,9 @@ struct TRowSink {
 
 // Unwraps the rows of Rows, the columns of Columns, on the worker pool's
 // threads, hands each to Sink and returns the column sums (0 for the other
-// columns). Steps Progress once per row, in row order, from the calling thread.
+// columns). Steps Progress once per row, in row order, from the calling
+// thread. Reads the bearing terms prepared while the picture loaded, where
+// there are (decoder/BearingTable.h).
 TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                         TRowRange Rows, TColumnSpan Columns, const TRowSink& Sink, TProgress& Progress,
                         TFilterCounts* Counts = nullptr);
