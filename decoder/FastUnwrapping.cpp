@@ -158,8 +158,7 @@ TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const 
   Pool.RunOnAll(Job);
 
   TColumnMeans ColumnSums{};
-  for (const TColumnMeans& ThreadSums : Sums)
-    for (std::size_t Column = 0; Column < ColumnSums.size(); ++Column) ColumnSums[Column] += ThreadSums[Column];
+  for (const TColumnMeans& ThreadSums : Sums) AddColumnSums(ColumnSums, ThreadSums);
   if (Counts)
     for (const TFilterCounts& Each : ThreadCounts) {
       Counts->Points += Each.Points;

@@ -17,10 +17,6 @@ TDecodeReport ReportOf(const TCentre& Centre, const TTrackColumns& Tracks) {
   return Report;
 }
 
-void AddSums(TColumnMeans& Sums, const TColumnMeans& More) {
-  for (std::size_t Column = 0; Column < Sums.size(); ++Column) Sums[Column] += More[Column];
-}
-
 TTrackColumns TracksOfRows(TColumnMeans Sums, std::int32_t Rows) {
   RoundColumnMeans(Sums, Rows);
   return FindTracks(Sums);
@@ -83,7 +79,7 @@ TDecodeReport DecodeSurveying(const TRasterView& Source, const TCentre& Centre, 
   const TTrackColumns Guess = TracksOfRows(Sums, SurveyRows);
 
   const TTrackReads Guessed = ReadsOf(Guess);
-  AddSums(Sums, UnwrapRows(Source, Centre, Schedule, {SurveyRows, Height}, ScannedColumns,
+  AddColumnSums(Sums, UnwrapRows(Source, Centre, Schedule, {SurveyRows, Height}, ScannedColumns,
                            {nullptr, [&](std::int32_t Row, const std::uint8_t* Bytes) {
                               ReadRowSamples(Guessed, Bytes, ScannedColumns.First, Row, ByRow, Read.data());
                             }},

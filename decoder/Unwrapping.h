@@ -69,3 +69,8 @@ void UnwrapRow(const TRasterView& Source, const TCentre& Centre, const TSchedule
 
 // Turns each column sum into the rounded mean of its Height values.
 void RoundColumnMeans(TColumnMeans& ColumnMeans, std::int32_t Height);
+
+// Adds More's column sums to Sums: whole numbers, in any order.
+inline void AddColumnSums(TColumnMeans& Sums, const TColumnMeans& More) {
+  for (std::size_t Column = 0; Column < Sums.size(); ++Column) Sums[Column] += More[Column];
+}
