@@ -155,7 +155,7 @@ TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const 
       throw;
     }
   };
-  Pool.RunOnAll(Job);
+  Pool.RunOnArrivals(Job);
 
   TColumnMeans ColumnSums{};
   for (const TColumnMeans& ThreadSums : Sums) AddColumnSums(ColumnSums, ThreadSums);

@@ -14,10 +14,21 @@ bool SpinUntil(TReady Ready) {
   return true;
 }
 
+// Runs its function when it goes out of scope, also when an exception passes.
+template <class TFunction>
+struct TOnExit {
+  TFunction Function;
+  ~TOnExit() { Function(); }
+};
+
 }  // namespace
 
+// Never destroyed: its threads sleep between jobs until the process ends.
+// Waking and joining each of them at exit took 1.5 to 13 ms of every run of
+// a command-line tool here, after its work was done.
 TWorkerPool& TWorkerPool::Shared() {
-  static TWorkerPool Pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  static TWorkerPool& Pool =
+      *new TWorkerPool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()) - 1));
   return Pool;
 }
 
@@ -34,24 +45,41 @@ TWorkerPool::~TWorkerPool() {
   for (std::thread& Worker : FWorkers) Worker.join();
 }
 
-void TWorkerPool::RunOnAll(const std::function<void(int)>& Job) {
+void TWorkerPool::StartRound(const std::function<void(int)>& Job) {
   {
     const std::lock_guard Hold(FLock);
     FJob = &Job;
-    FBusy = static_cast<int>(FWorkers.size());
+    FOpen = true;
+    FJoined = 0;
     ++FRound;
   }
   FWake.notify_all();
-  // The caller's share may throw; the workers still hold Job until they finish.
-  struct TWaitForWorkers {
-    TWorkerPool& Pool;
-    ~TWaitForWorkers() {
-      SpinUntil([this] { return Pool.FBusy == 0; });
-      std::unique_lock Hold(Pool.FLock);
-      Pool.FDone.wait(Hold, [this] { return Pool.FBusy == 0; });
-      Pool.FJob = nullptr;
-    }
-  } Wait{*this};
+}
+
+void TWorkerPool::FinishRound(bool Everyone) {
+  const int Workers = static_cast<int>(FWorkers.size());
+  if (!Everyone) {
+    const std::lock_guard Hold(FLock);
+    FOpen = false;
+  }
+  const auto Finished = [&] { return FBusy == 0 && (!Everyone || FJoined == Workers); };
+  SpinUntil(Finished);
+  std::unique_lock Hold(FLock);
+  FDone.wait(Hold, Finished);
+  FOpen = false;
+  FJob = nullptr;
+}
+
+// The caller's share may throw; the workers still hold Job until they finish.
+void TWorkerPool::RunOnAll(const std::function<void(int)>& Job) {
+  StartRound(Job);
+  const TOnExit Finish{[this] { FinishRound(true); }};
+  Job(0);
+}
+
+void TWorkerPool::RunOnArrivals(const std::function<void(int)>& Job) {
+  StartRound(Job);
+  const TOnExit Finish{[this] { FinishRound(false); }};
   Job(0);
 }
 
@@ -65,6 +93,9 @@ void TWorkerPool::Serve(int Thread) {
       FWake.wait(Hold, [&] { return FStopping || FRound != Seen; });
       if (FStopping) return;
       Seen = FRound;
+      if (!FOpen) continue;  // the caller finished this round without it
+      ++FJoined;
+      ++FBusy;
       Job = FJob;
     }
     (*Job)(Thread);

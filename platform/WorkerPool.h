@@ -29,19 +29,32 @@ class TWorkerPool {
   // returns when all have returned. Job must not throw on the workers.
   void RunOnAll(const std::function<void(int Thread)>& Job);
 
+  // Runs Job(Thread) on the caller, as thread 0, and on each worker that
+  // takes it up before the caller's own Job has returned; returns when those
+  // have returned. A worker still asleep by then never starts it, so the
+  // caller does not wait for a thread that the system wakes late. Job must
+  // share out its work as the threads come (see RunInPieces) and must not
+  // throw on the workers.
+  void RunOnArrivals(const std::function<void(int Thread)>& Job);
+
   // Runs Work(Thread, First, End) over [0, Count) in pieces of PieceSize
   // that the threads take as they come free, so that a thread woken late
   // leaves its share to the others. Work must not throw on the workers.
   template <class TWork>
   void RunInPieces(std::int32_t Count, std::int32_t PieceSize, TWork Work) {
     std::atomic<std::int32_t> Next{0};
-    RunOnAll([&](int Thread) {
+    RunOnArrivals([&](int Thread) {
       for (std::int32_t First; (First = PieceSize * Next.fetch_add(1)) < Count;)
         Work(Thread, First, std::min(Count, First + PieceSize));
     });
   }
 
  private:
+  // Hands Job to the workers as the next round.
+  void StartRound(const std::function<void(int)>& Job);
+  // Waits until the workers that took the round up have finished it: with
+  // Everyone, until every worker has; otherwise it is closed to the rest.
+  void FinishRound(bool Everyone);
   void Serve(int Thread);
 
   std::vector<std::thread> FWorkers;
@@ -52,6 +65,8 @@ class TWorkerPool {
   // steps take between two jobs.
   const std::function<void(int)>* FJob = nullptr;
   std::atomic<std::uint64_t> FRound{0};  // counts the jobs handed out
-  std::atomic<int> FBusy{0};             // workers still on this round's job
+  bool FOpen = false;                    // a worker may still take this round's job up
+  std::atomic<int> FJoined{0};           // workers that took it up
+  std::atomic<int> FBusy{0};             // workers still on it
   std::atomic<bool> FStopping{false};
 };
