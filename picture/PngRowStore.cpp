@@ -35,17 +35,24 @@ std::uint8_t* TRowStore::AppendRow() {
   return FBlocks.back().get() + std::size_t(InBlock) * FRowBytes;
 }
 
-// The raster is had at the first row, and each row's padding is made white
-// as a raster sized for drawing would have it.
+// The raster is had at the first row, its pages faulted in ahead of the
+// rows, which fill it from its end down, as it keeps its rows bottom-up; and
+// each row's padding is made white as a raster sized for drawing would have
+// it.
 std::uint8_t* TRowStore::AppendRasterRow() {
-  if (FRaster.Height() == 0)
+  if (FRaster.Height() == 0) {
     FRaster.SetSizeForOverwrite(static_cast<std::int32_t>(FRowBytes / 3), static_cast<std::int32_t>(FRowCount));
+    FRasterPages = TPagePopulation(FRaster.ScanLine(FRaster.Height() - 1),
+                                   std::size_t(FRaster.Height()) * FRaster.RowStrideBytes(),
+                                   TPagePopulation::TOrder::Downward);
+  }
   std::uint8_t* Row = FRaster.ScanLine(static_cast<std::int32_t>(FRows++));
   std::memset(Row + FRowBytes, 0xFF, FRaster.RowStrideBytes() - FRowBytes);
   return Row;
 }
 
 TBitmap24 TRowStore::TakeRaster() {
+  FRasterPages = {};
   FRows = 0;
   return std::move(FRaster);
 }

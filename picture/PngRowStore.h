@@ -9,6 +9,7 @@
 
 #include "platform/Bitmap24.h"
 #include "platform/Memory.h"
+#include "platform/PagePopulation.h"
 
 enum class TRowLayout {
   Blocks,    // a block at a time as the rows arrive
@@ -48,4 +49,5 @@ class TRowStore {
   std::uint32_t FRows = 0;
   std::vector<TByteBlock> FBlocks;
   TBitmap24 FRaster;
+  TPagePopulation FRasterPages;  // gone before the raster is
 };
