@@ -1,16 +1,22 @@
 #include "platform/WorkerPool.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-// Polls Ready for a fifth of a millisecond; whether it came true.
+// Polls Ready for a fifth of a millisecond; whether it came true. The pause
+// between two looks tells the processor, and a hypervisor, that this thread
+// only waits, so that it takes less from the threads doing the work.
 template <class TReady>
 bool SpinUntil(TReady Ready) {
   const auto Deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-  while (!Ready())
+  while (!Ready()) {
+    _mm_pause();
     if (std::chrono::steady_clock::now() > Deadline) return false;
+  }
   return true;
 }
 
