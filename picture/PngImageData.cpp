@@ -19,15 +19,19 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
       FTables(Tables),
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
   const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
+  StartPass();
+  if (Path == TInflatePath::Fast) {
+    FFast = std::make_unique<TFastInflate>();
+    if (FPicture.Passes.size() == 1 && FPicture.Passes[0].Rows.StoresRaster())
+      FFollower = TRowFollower::For(FPicture.Passes[0], FRowBytes, FStep, FConvert, FTables);
+  }
+  if (FFollower) return;
   // Room for two whole rows at least, so a compacted buffer always takes one more.
   FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
   FZeros.assign(LongestRow, 0);
   FSavedRow.resize(LongestRow);
-  StartPass();
-  if (Path == TInflatePath::Fast) {
-    FFast = std::make_unique<TFastInflate>();
-    return;
-  }
+  FPrevious = FZeros.data();
+  if (FFast) return;
   // Last, so that no failure above leaves the stream's memory behind.
   const int Code = inflateInit(&FStream);
   if (Code != Z_OK) FailInflate(Code);
@@ -35,6 +39,10 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
 
 TImageDataDecoder::~TImageDataDecoder() {
   if (!FFast) inflateEnd(&FStream);
+}
+
+void TImageDataDecoder::FinishRows() {
+  if (FFollower) FFollower->Finish();
 }
 
 void TImageDataDecoder::StartPass() {
@@ -117,9 +125,11 @@ void TImageDataDecoder::FeedFast(std::span<const std::uint8_t> Data) {
     FHeaderBytesSeen = std::min<std::size_t>(2, Seen);
   }
   while (!Complete()) {
-    if (FTail == FBuffer.size()) MakeRoom();
-    std::uint8_t* Out = FBuffer.data() + FTail;
-    std::size_t OutBytes = FBuffer.size() - FTail;
+    if (!FFollower && FTail == FBuffer.size()) MakeRoom();
+    const std::span<std::uint8_t> Free =
+        FFollower ? FFollower->Room(FTail) : std::span<std::uint8_t>(FBuffer.data() + FTail, FBuffer.size() - FTail);
+    std::uint8_t* Out = Free.data();
+    std::size_t OutBytes = Free.size();
     const std::size_t Room = OutBytes, Given = InBytes;
     const TFastInflate::TResult Result = FFast->Inflate(In, InBytes, Out, OutBytes);
     if (Result == TFastInflate::TResult::Rejected) throw EFastInflateGaveUp{};
@@ -136,6 +146,7 @@ void TImageDataDecoder::FeedFast(std::span<const std::uint8_t> Data) {
 }
 
 void TImageDataDecoder::TakeRows() {
+  if (FFollower) return HandRowsOn();
   while (!Complete() && FTail - FHead >= 1 + FRowBytes) {
     TPassImage& Image = FPicture.Passes[FPass];
     std::uint8_t* Row = FBuffer.data() + FHead;
@@ -147,5 +158,16 @@ void TImageDataDecoder::TakeRows() {
       ++FPass;
       StartPass();
     }
+  }
+}
+
+// The follower stores the rows; the pass is complete once all its bytes are
+// inflated.
+void TImageDataDecoder::HandRowsOn() {
+  FFollower->Publish(FTail);
+  FRow = static_cast<std::uint32_t>(FTail / (1 + FRowBytes));
+  if (FRow == FPicture.Passes[FPass].Pass.Height) {
+    ++FPass;
+    StartPass();
   }
 }

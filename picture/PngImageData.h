@@ -1,6 +1,8 @@
 #pragma once
 // The image data: the zlib stream carried by the IDAT chunks, inflated into a
-// buffer of many rows, each complete row restored and converted in place.
+// buffer of many rows, each complete row restored and converted in place
+// (for a large picture on the fast path, by a follower on a thread of its
+// own).
 #include <zlib.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "picture/FastInflate.h"
 #include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
+#include "picture/PngRowFollower.h"
 #include "picture/PngPixels.h"
 #include "platform/Memory.h"
 
@@ -34,6 +37,10 @@ class TImageDataDecoder {
   void Feed(std::span<const std::uint8_t> Data);
 
   bool Complete() const { return FPass == FPicture.Passes.size(); }
+  // Waits until every row inflated whole has been stored, where a thread of
+  // its own stores them (see PngRowFollower.h); their storage is not to be
+  // read before.
+  void FinishRows();
   // The zlib stream ended before the image was complete and yet more image
   // data followed it.
   bool DataAfterStreamEnd() const { return FDataAfterEnd; }
@@ -43,6 +50,7 @@ class TImageDataDecoder {
   void FeedZlib(std::span<const std::uint8_t> Data);
   void FeedFast(std::span<const std::uint8_t> Data);
   void TakeRows();
+  void HandRowsOn();
   void StartPass();
   void MakeRoom();
 
@@ -64,6 +72,9 @@ class TImageDataDecoder {
   bool FDataAfterEnd = false;
 
   std::unique_ptr<TFastInflate> FFast;  // the fast path's inflate, or none
+  // Where the fast path inflates into a follower's ring of rows, which
+  // stores them, in place of FBuffer.
+  std::unique_ptr<TRowFollower> FFollower;
   std::uint8_t FFirstByte = 0;          // of a stream header split between pieces
   std::size_t FHeaderBytesSeen = 0;
 };

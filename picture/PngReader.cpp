@@ -49,6 +49,7 @@ class TPngReader {
     std::array<std::uint8_t, MostKeptBytes> Kept;
     FChunks.ReadData(Kept);
     FChunks.EndChunk();
+    if (FImage) FImage->FinishRows();
     FPicture->HighestIndex = FTables.HighestIndex;
     return std::move(FPicture);
   }

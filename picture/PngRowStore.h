@@ -33,6 +33,7 @@ class TRowStore {
   // Starts again from the first row, keeping the blocks.
   void Rewind() { FRows = 0; }
 
+  bool StoresRaster() const { return FLayout == TRowLayout::Raster; }
   // Whether every row is stored in a raster's own layout, the padding of
   // each row white, so that the raster can be handed over as it is.
   bool HoldsWholeRaster() const { return FLayout == TRowLayout::Raster && FRows == FRowCount; }

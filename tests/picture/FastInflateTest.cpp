@@ -135,3 +135,34 @@ TEST(FastInflate, StreamsItCannotVouchForAreReadAgainWithZlib) {
     EXPECT_EQ(Fast.Rewinds, 1) << Case.Name;
   }
 }
+
+// Pictures large enough that a thread of their own stores the rows while the
+// stream is inflated (where the machine has four processors or more): zlib's
+// outcome whatever the pieces the data comes in, whole, cut short halfway
+// or with a byte of the stream changed halfway.
+TEST(FastInflate, LargePicturesGiveZlibsOutcomeWhileAnotherThreadStoresTheRows) {
+  struct TLarge {
+    const char* Name;
+    std::uint32_t Width, Height;
+    std::uint8_t BitDepth, ColourType;
+  };
+  const TLarge Pictures[] = {
+      {"truecolour", 1400, 1100, 8, 2}, {"grey", 2100, 2100, 8, 0},
+      {"palette", 2100, 2100, 8, 3},    {"truecolour 16-bit", 800, 1000, 16, 2}};
+  for (const TLarge& Picture : Pictures) {
+    const TBytes Whole = EncodePng(PatternImage(Picture.Width, Picture.Height, Picture.BitDepth, Picture.ColourType));
+    std::vector<TFileChunk> Changed = ChunksOf(Whole);
+    for (TFileChunk& Each : Changed)
+      if (Each.Type == "IDAT") Each.Data.at(Each.Data.size() / 2) ^= 0x10;
+    const std::pair<const char*, TBytes> Files[] = {
+        {"whole", Whole},
+        {"in pieces of 4099 bytes", WithImageDataSplit(Whole, 4099)},
+        {"cut short halfway", Cut(Whole, 0, Whole.size() / 2)},
+        {"a byte of the stream changed", Reassemble(Changed)}};
+    for (const auto& [How, File] : Files) {
+      const TOutcome Fast = Read(File, TInflatePath::Fast);
+      EXPECT_EQ(Fast, Read(File, TInflatePath::Zlib)) << Picture.Name << ", " << How;
+    }
+    EXPECT_EQ(Read(Whole, TInflatePath::Fast).Rewinds, 0) << Picture.Name;
+  }
+}

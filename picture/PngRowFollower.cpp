@@ -1,0 +1,107 @@
+#include "picture/PngRowFollower.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "picture/PngRowFilter.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// Below this much image data a thread of its own costs about what it saves.
+constexpr std::size_t LeastBytes = std::size_t{4} << 20;
+// The inflating thread, the follower, and the threads filling the pages of
+// the raster ahead of it and working out the decoder's bearings.
+constexpr unsigned LeastProcessors = 4;
+// Small enough to stay in the processors' caches, large enough that the
+// inflate seldom finds it full.
+constexpr std::size_t RingBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t RowBytes, std::size_t Step,
+                                                TRowConverter Convert, TPixelTables& Tables) {
+  const std::uint64_t Bytes = std::uint64_t(Image.Pass.Height) * (1 + RowBytes);
+  if (Bytes < LeastBytes || std::thread::hardware_concurrency() < LeastProcessors) return nullptr;
+  // At least the row being restored, the one above it and one the inflate writes.
+  const std::size_t RingRows = std::max<std::size_t>(4, RingBytes / (1 + RowBytes));
+  TByteBlock Ring;
+  try {
+    Ring = AllocateBytes(std::uint64_t(RingRows) * (1 + RowBytes));
+  } catch (const EKorvaneError&) {
+    return nullptr;  // no room for it: the rows are taken as they come
+  }
+  std::unique_ptr<TRowFollower> Follower(
+      new TRowFollower(Image, RowBytes, Step, Convert, Tables, RingRows, std::move(Ring)));
+  // Row 0 has the raster made, which may fail, here on the inflating thread.
+  Follower->FFirstTarget = Image.Rows.AppendRow();
+  try {
+    Follower->FThread = std::thread([Self = Follower.get()] { Self->Follow(); });
+  } catch (const std::system_error&) {
+    Image.Rows.Rewind();
+    return nullptr;
+  }
+  return Follower;
+}
+
+TRowFollower::TRowFollower(TPassImage& Image, std::size_t RowBytes, std::size_t Step, TRowConverter Convert,
+                           TPixelTables& Tables, std::size_t RingRows, TByteBlock Ring)
+    : FImage(Image),
+      FRowBytes(RowBytes),
+      FStep(Step),
+      FConvert(Convert),
+      FTables(Tables),
+      FBytes(std::size_t(Image.Pass.Height) * (1 + RowBytes)),
+      FRingRows(RingRows),
+      FRing(std::move(Ring)),
+      FZeros(RowBytes, 0) {}
+
+TRowFollower::~TRowFollower() { Finish(); }
+
+std::span<std::uint8_t> TRowFollower::Room(std::size_t Inflated) {
+  const std::size_t Ring = FRingRows * (1 + FRowBytes), At = Inflated % Ring;
+  std::size_t Freed = FFreed.load(std::memory_order_acquire);
+  while (Inflated - Freed >= Ring) {
+    FFreed.wait(Freed, std::memory_order_acquire);
+    Freed = FFreed.load(std::memory_order_acquire);
+  }
+  return {FRing.get() + At, std::min({Ring - At, Freed + Ring - Inflated, FBytes - Inflated})};
+}
+
+void TRowFollower::Publish(std::size_t Inflated) {
+  FInflated.store(Inflated, std::memory_order_release);
+  FInflated.notify_one();
+}
+
+void TRowFollower::Finish() {
+  if (!FThread.joinable()) return;
+  FInflated.fetch_or(Finished, std::memory_order_release);
+  FInflated.notify_one();
+  FThread.join();
+}
+
+bool TRowFollower::WaitFor(std::size_t Bytes) {
+  for (;;) {
+    const std::size_t Now = FInflated.load(std::memory_order_acquire);
+    if ((Now & ~Finished) >= Bytes) return true;
+    if (Now & Finished) return false;
+    FInflated.wait(Now, std::memory_order_acquire);
+  }
+}
+
+void TRowFollower::Follow() {
+  const std::size_t Stride = 1 + FRowBytes;
+  const std::uint8_t* Previous = FZeros.data();
+  for (std::uint32_t Row = 0; Row < FImage.Pass.Height; ++Row) {
+    std::uint8_t* const Line = Place(Row);
+    if (!WaitFor(std::size_t(Row + 1) * Stride)) return;
+    UnfilterRow(Line[0], Line + 1, Previous, FRowBytes, FStep);
+    // Rows after the first are in the raster made for row 0: appending
+    // them only finds their place.
+    FConvert(Line + 1, FImage.Pass.Width, Row == 0 ? FFirstTarget : FImage.Rows.AppendRow(), FTables);
+    Previous = Line + 1;
+    // The rows above this one are done with.
+    FFreed.store(std::size_t(Row) * Stride, std::memory_order_release);
+    FFreed.notify_one();
+  }
+}
