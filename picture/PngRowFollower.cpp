@@ -1,10 +1,12 @@
 #include "picture/PngRowFollower.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "picture/PngRowFilter.h"
 #include "platform/Exceptions.h"
+#include "platform/Spinning.h"
 
 namespace {
 
@@ -13,9 +15,15 @@ constexpr std::size_t LeastBytes = std::size_t{4} << 20;
 // The inflating thread, the follower, and the threads filling the pages of
 // the raster ahead of it and working out the decoder's bearings.
 constexpr unsigned LeastProcessors = 4;
-// Small enough to stay in the processors' caches, large enough that the
-// inflate seldom finds it full.
-constexpr std::size_t RingBytes = std::size_t{1} << 20;
+// Small enough to stay in the processors' shared cache, large enough that
+// the inflate of a picture that packs well (1.5 GB/s of rows) does not fill
+// it while a sleeping follower wakes (up to a millisecond here): with 1 MiB
+// the inflate of such a picture waited 9 to 29 ms of a 20 ms load.
+constexpr std::size_t RingBytes = std::size_t{4} << 20;
+// How long each side polls before it sleeps: the inflate, waiting for the
+// follower at work, a while; the follower, which waits for most of a grainy
+// picture's rows, less.
+constexpr std::chrono::microseconds RoomSpinLimit{2000}, DataSpinLimit{500};
 
 }  // namespace
 
@@ -58,13 +66,14 @@ TRowFollower::TRowFollower(TPassImage& Image, std::size_t RowBytes, std::size_t 
 
 TRowFollower::~TRowFollower() { Finish(); }
 
+// The follower frees a row every few microseconds while it works, so the
+// inflate polls for room before it sleeps.
 std::span<std::uint8_t> TRowFollower::Room(std::size_t Inflated) {
   const std::size_t Ring = FRingRows * (1 + FRowBytes), At = Inflated % Ring;
+  const auto Full = [&](std::size_t Freed) { return Inflated - Freed >= Ring; };
   std::size_t Freed = FFreed.load(std::memory_order_acquire);
-  while (Inflated - Freed >= Ring) {
-    FFreed.wait(Freed, std::memory_order_acquire);
-    Freed = FFreed.load(std::memory_order_acquire);
-  }
+  if (Full(Freed)) SpinUntil([&] { return !Full(FFreed.load(std::memory_order_acquire)); }, RoomSpinLimit);
+  while (Full(Freed = FFreed.load(std::memory_order_acquire))) FFreed.wait(Freed, std::memory_order_acquire);
   return {FRing.get() + At, std::min({Ring - At, Freed + Ring - Inflated, FBytes - Inflated})};
 }
 
@@ -81,6 +90,9 @@ void TRowFollower::Finish() {
 }
 
 bool TRowFollower::WaitFor(std::size_t Bytes) {
+  const auto Settled = [&](std::size_t Now) { return (Now & ~Finished) >= Bytes || (Now & Finished); };
+  if (!Settled(FInflated.load(std::memory_order_acquire)))
+    SpinUntil([&] { return Settled(FInflated.load(std::memory_order_acquire)); }, DataSpinLimit);
   for (;;) {
     const std::size_t Now = FInflated.load(std::memory_order_acquire);
     if ((Now & ~Finished) >= Bytes) return true;

@@ -1,24 +1,15 @@
 #include "platform/WorkerPool.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Spinning.h"
+
 namespace {
 
-// Polls Ready for a fifth of a millisecond; whether it came true. The pause
-// between two looks tells the processor, and a hypervisor, that this thread
-// only waits, so that it takes less from the threads doing the work.
-template <class TReady>
-bool SpinUntil(TReady Ready) {
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-  while (!Ready()) {
-    _mm_pause();
-    if (std::chrono::steady_clock::now() > Deadline) return false;
-  }
-  return true;
-}
+// How long a thread polls for the next job or the end of this one before it
+// sleeps.
+constexpr std::chrono::microseconds SpinLimit{200};
 
 // Runs its function when it goes out of scope, also when an exception passes.
 template <class TFunction>
@@ -69,7 +60,7 @@ void TWorkerPool::FinishRound(bool Everyone) {
     FOpen = false;
   }
   const auto Finished = [&] { return FBusy == 0 && (!Everyone || FJoined == Workers); };
-  SpinUntil(Finished);
+  SpinUntil(Finished, SpinLimit);
   std::unique_lock Hold(FLock);
   FDone.wait(Hold, Finished);
   FOpen = false;
@@ -93,7 +84,7 @@ void TWorkerPool::Serve(int Thread) {
   std::uint64_t Seen = 0;
   for (;;) {
     const std::function<void(int)>* Job;
-    SpinUntil([&] { return FStopping || FRound != Seen; });
+    SpinUntil([&] { return FStopping || FRound != Seen; }, SpinLimit);
     {
       std::unique_lock Hold(FLock);
       FWake.wait(Hold, [&] { return FStopping || FRound != Seen; });
