@@ -17,6 +17,8 @@ struct TOnExit {
   TFunction Function;
   ~TOnExit() { Function(); }
 };
+template <class TFunction>
+TOnExit(TFunction) -> TOnExit<TFunction>;
 
 }  // namespace
 
