@@ -26,8 +26,10 @@ void Populate(std::uint8_t* Block, std::size_t Bytes, TPagePopulation::TOrder Or
 
 }  // namespace
 
+// A block of less than two huge pages is left to its writer, which comes to
+// its first page at once: a thread would save nothing.
 TPagePopulation::TPagePopulation(std::uint8_t* Block, std::size_t Bytes, TOrder Order) {
-  if (Block == nullptr || Bytes == 0) return;
+  if (Block == nullptr || Bytes < 2 * Step) return;
   try {
     auto State = std::make_unique<TState>();
     State->Thread = std::thread(Populate, Block, Bytes, Order, std::cref(State->Stop));

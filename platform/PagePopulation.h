@@ -19,9 +19,9 @@ class TPagePopulation {
   enum class TOrder { Upward, Downward };
 
   TPagePopulation() = default;
-  // Starts populating Block's Bytes bytes in Order. Where no thread can be
-  // had, or the kernel has no such request, the writer faults the pages in
-  // itself, as without a population.
+  // Starts populating Block's Bytes bytes in Order. Where the block is less
+  // than two huge pages, no thread can be had, or the kernel has no such
+  // request, the writer faults the pages in itself, as without a population.
   TPagePopulation(std::uint8_t* Block, std::size_t Bytes, TOrder Order);
   // Stops at the next huge page and waits for the thread: the block may be
   // released once the population is gone.
