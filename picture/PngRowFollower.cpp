@@ -41,8 +41,14 @@ std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t R
   }
   std::unique_ptr<TRowFollower> Follower(
       new TRowFollower(Image, RowBytes, Step, Convert, Tables, RingRows, std::move(Ring)));
-  // Row 0 has the raster made, which may fail, here on the inflating thread.
-  Follower->FFirstTarget = Image.Rows.AppendRow();
+  // Row 0 has the raster made here, on the inflating thread. Should that
+  // fail, it fails again where the rows taken as they come make it, after
+  // the data of the first row, where any message of that data comes first.
+  try {
+    Follower->FFirstTarget = Image.Rows.AppendRow();
+  } catch (const EKorvaneError&) {
+    return nullptr;
+  }
   try {
     Follower->FThread = std::thread([Self = Follower.get()] { Self->Follow(); });
   } catch (const std::system_error&) {

@@ -11,7 +11,10 @@
 #include <new>
 
 #include "picture/PngImageData.h"
+#include "picture/PngReader.h"
 #include "picture/PngSource.h"
+#include "platform/Exceptions.h"
+#include "tests/picture/PngFixtures.h"
 #include "tests/support/TempFolder.h"
 
 // The operators below take the C heap for their storage, which the compiler
@@ -90,6 +93,41 @@ TEST_F(Shortage, KeepsNoInflaterItCouldNotInflateInto) {
   const std::size_t Before = mallinfo2().uordblks;
   FailRepeatedly([&] { TImageDataDecoder Decoder(Picture, Convert, Tables); });
   EXPECT_LT(mallinfo2().uordblks, Before + 64 * 1024);
+}
+
+// The message of reading File on Path while allocations of MostBytes or
+// more fail; empty where it reads.
+std::string ReadingMessage(const TBytes& File, TInflatePath Path, std::size_t MostBytes) {
+  TMemorySource Source(File);
+  FailFrom = MostBytes;
+  std::string Message;
+  try {
+    ReadPngPicture(Source, Path);
+  } catch (const EKorvaneError& Error) {
+    Message = Error.what();
+  }
+  FailFrom = 0;
+  return Message;
+}
+
+// A picture large enough that the fast path would store its rows on a
+// thread of their own (where the machine has four processors or more), whose
+// raster cannot be had: zlib alone's message, in its place, also where the
+// data of the first row is bad.
+TEST_F(Shortage, ARasterThatCannotBeHadGivesZlibsMessageOnTheFastPath) {
+  const TBytes Whole = EncodePng(PatternImage(2048, 1024, 8, 2));
+  std::vector<TFileChunk> Chunks = ChunksOf(Whole);
+  for (TFileChunk& Each : Chunks)
+    if (Each.Type == "IDAT") {
+      Each.Data.at(2) = 0x07;  // the first block's type is the reserved one
+      break;
+    }
+  constexpr std::size_t RasterBytes = 2048 * 3 * 1024;  // the ring of rows is less
+  for (const TBytes& File : {Whole, Reassemble(Chunks)}) {
+    const std::string Fast = ReadingMessage(File, TInflatePath::Fast, RasterBytes);
+    EXPECT_EQ(Fast, ReadingMessage(File, TInflatePath::Zlib, RasterBytes));
+    EXPECT_NE(Fast, "");
+  }
 }
 
 }  // namespace
