@@ -19,18 +19,17 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
       FTables(Tables),
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
   const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
+  FZeros.assign(LongestRow, 0);
+  FSavedRow.resize(LongestRow);
   StartPass();
   if (Path == TInflatePath::Fast) {
     FFast = std::make_unique<TFastInflate>();
     if (FPicture.Passes.size() == 1 && FPicture.Passes[0].Rows.StoresRaster())
       FFollower = TRowFollower::For(FPicture.Passes[0], FRowBytes, FStep, FConvert, FTables);
   }
-  if (FFollower) return;
-  // Room for two whole rows at least, so a compacted buffer always takes one more.
-  FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
-  FZeros.assign(LongestRow, 0);
-  FSavedRow.resize(LongestRow);
-  FPrevious = FZeros.data();
+  // Room for two whole rows at least, so a compacted buffer always takes one
+  // more; a follower has a ring of its own.
+  if (!FFollower) FBuffer.resize(std::max(BufferBytes, 2 * (1 + LongestRow)));
   if (FFast) return;
   // Last, so that no failure above leaves the stream's memory behind.
   const int Code = inflateInit(&FStream);
@@ -65,6 +64,12 @@ void TImageDataDecoder::MakeRoom() {
   FHead = 0;
 }
 
+std::span<std::uint8_t> TImageDataDecoder::OutputRoom() {
+  if (FFollower) return FFollower->Room(FTail);
+  if (FTail == FBuffer.size()) MakeRoom();
+  return {FBuffer.data() + FTail, FBuffer.size() - FTail};
+}
+
 void TImageDataDecoder::Feed(std::span<const std::uint8_t> Data) {
   if (FFast) return FeedFast(Data);
   FeedZlib(Data);
@@ -86,9 +91,9 @@ void TImageDataDecoder::FeedZlib(std::span<const std::uint8_t> Data) {
   FStream.next_in = const_cast<Bytef*>(Data.data());
   FStream.avail_in = static_cast<uInt>(Data.size());
   while (!Complete()) {
-    if (FTail == FBuffer.size()) MakeRoom();
-    const std::size_t Room = FBuffer.size() - FTail;
-    FStream.next_out = FBuffer.data() + FTail;
+    const std::span<std::uint8_t> Free = OutputRoom();
+    const std::size_t Room = Free.size();
+    FStream.next_out = Free.data();
     FStream.avail_out = static_cast<uInt>(Room);
     const int Code = inflate(&FStream, Z_NO_FLUSH);
     // A preset dictionary is not allowed in image data: treat it as bad data.
@@ -125,9 +130,7 @@ void TImageDataDecoder::FeedFast(std::span<const std::uint8_t> Data) {
     FHeaderBytesSeen = std::min<std::size_t>(2, Seen);
   }
   while (!Complete()) {
-    if (!FFollower && FTail == FBuffer.size()) MakeRoom();
-    const std::span<std::uint8_t> Free =
-        FFollower ? FFollower->Room(FTail) : std::span<std::uint8_t>(FBuffer.data() + FTail, FBuffer.size() - FTail);
+    const std::span<std::uint8_t> Free = OutputRoom();
     std::uint8_t* Out = Free.data();
     std::size_t OutBytes = Free.size();
     const std::size_t Room = OutBytes, Given = InBytes;

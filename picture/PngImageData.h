@@ -49,6 +49,9 @@ class TImageDataDecoder {
   bool TakesData(std::span<const std::uint8_t> Data);
   void FeedZlib(std::span<const std::uint8_t> Data);
   void FeedFast(std::span<const std::uint8_t> Data);
+  // Where the inflate writes next: the buffer after its tail, compacted
+  // when full, or the follower's ring.
+  std::span<std::uint8_t> OutputRoom();
   void TakeRows();
   void HandRowsOn();
   void StartPass();

@@ -96,15 +96,12 @@ void TRowFollower::Finish() {
 }
 
 bool TRowFollower::WaitFor(std::size_t Bytes) {
-  const auto Settled = [&](std::size_t Now) { return (Now & ~Finished) >= Bytes || (Now & Finished); };
-  if (!Settled(FInflated.load(std::memory_order_acquire)))
-    SpinUntil([&] { return Settled(FInflated.load(std::memory_order_acquire)); }, DataSpinLimit);
-  for (;;) {
-    const std::size_t Now = FInflated.load(std::memory_order_acquire);
-    if ((Now & ~Finished) >= Bytes) return true;
-    if (Now & Finished) return false;
-    FInflated.wait(Now, std::memory_order_acquire);
-  }
+  const auto Written = [&](std::size_t Now) { return (Now & ~Finished) >= Bytes; };
+  const auto Settled = [&](std::size_t Now) { return Written(Now) || (Now & Finished) != 0; };
+  std::size_t Now = FInflated.load(std::memory_order_acquire);
+  if (!Settled(Now)) SpinUntil([&] { return Settled(FInflated.load(std::memory_order_acquire)); }, DataSpinLimit);
+  while (!Settled(Now = FInflated.load(std::memory_order_acquire))) FInflated.wait(Now, std::memory_order_acquire);
+  return Written(Now);
 }
 
 void TRowFollower::Follow() {

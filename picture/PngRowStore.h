@@ -36,7 +36,7 @@ class TRowStore {
   bool StoresRaster() const { return FLayout == TRowLayout::Raster; }
   // Whether every row is stored in a raster's own layout, the padding of
   // each row white, so that the raster can be handed over as it is.
-  bool HoldsWholeRaster() const { return FLayout == TRowLayout::Raster && FRows == FRowCount; }
+  bool HoldsWholeRaster() const { return StoresRaster() && FRows == FRowCount; }
   // Gives away that raster, leaving the store empty.
   TBitmap24 TakeRaster();
 

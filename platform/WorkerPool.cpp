@@ -44,7 +44,7 @@ TWorkerPool::~TWorkerPool() {
   for (std::thread& Worker : FWorkers) Worker.join();
 }
 
-void TWorkerPool::StartRound(const std::function<void(int)>& Job) {
+void TWorkerPool::Run(const std::function<void(int)>& Job, bool Everyone) {
   {
     const std::lock_guard Hold(FLock);
     FJob = &Job;
@@ -53,6 +53,9 @@ void TWorkerPool::StartRound(const std::function<void(int)>& Job) {
     ++FRound;
   }
   FWake.notify_all();
+  // The caller's share may throw; the workers still hold Job until they finish.
+  const TOnExit Finish{[this, Everyone] { FinishRound(Everyone); }};
+  Job(0);
 }
 
 void TWorkerPool::FinishRound(bool Everyone) {
@@ -69,18 +72,9 @@ void TWorkerPool::FinishRound(bool Everyone) {
   FJob = nullptr;
 }
 
-// The caller's share may throw; the workers still hold Job until they finish.
-void TWorkerPool::RunOnAll(const std::function<void(int)>& Job) {
-  StartRound(Job);
-  const TOnExit Finish{[this] { FinishRound(true); }};
-  Job(0);
-}
+void TWorkerPool::RunOnAll(const std::function<void(int)>& Job) { Run(Job, true); }
 
-void TWorkerPool::RunOnArrivals(const std::function<void(int)>& Job) {
-  StartRound(Job);
-  const TOnExit Finish{[this] { FinishRound(false); }};
-  Job(0);
-}
+void TWorkerPool::RunOnArrivals(const std::function<void(int)>& Job) { Run(Job, false); }
 
 void TWorkerPool::Serve(int Thread) {
   std::uint64_t Seen = 0;

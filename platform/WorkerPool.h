@@ -50,8 +50,9 @@ class TWorkerPool {
   }
 
  private:
-  // Hands Job to the workers as the next round.
-  void StartRound(const std::function<void(int)>& Job);
+  // Hands Job to the workers as the next round and runs it as thread 0,
+  // then FinishRound(Everyone).
+  void Run(const std::function<void(int)>& Job, bool Everyone);
   // Waits until the workers that took the round up have finished it: with
   // Everyone, until every worker has; otherwise it is closed to the rest.
   void FinishRound(bool Everyone);
