@@ -17,7 +17,7 @@
 #include "cli/CommandLine.h"
 #include "cli/TerminalProgress.h"
 #include "cli/UnwrappedImage.h"
-#include "fidelity/FidelityDecoder.h"
+#include "cli/FidelityReport.h"
 #include "picture/FileExtension.h"
 #include "platform/BitmapFile.h"
 #include "sound/PcmSamples.h"
@@ -142,36 +142,6 @@ TDecodeInspector InspectorFor(const TOptions& Options, const std::string& Pictur
     if (Options.Verbose) PrintReport(Picture, Report);
     if (UnwrappedPath) SavePngFile(UnwrappedImage(Unwrapped, Report), *UnwrappedPath);
   };
-}
-
-void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Report) {
-  const TSpiralGeometry& Geometry = Report.Geometry;
-  std::printf("%s: high fidelity: centre at row %.4f, column %.4f; outer track at column %.3f; "
-              "band width %.3f; %d of %d bands measured\n",
-              Picture.c_str(), Geometry.CentreRow, Geometry.CentreColumn, Geometry.TurnColumns[0],
-              Geometry.BandWidth, Report.BandsFound, TurnCount);
-  std::printf("%s: high fidelity: noise %.2f grey levels; %.1f%% of the samples held by pixels; "
-              "filled %ld autoregressive, %ld linear\n",
-              Picture.c_str(), Report.NoiseSigma, 100 * Report.HeldShare,
-              Report.Fills.Autoregressive, Report.Fills.Linear);
-  if (Report.GeometryMeasured)
-    std::printf("%s: high fidelity: geometry measured: scale %.6f (%.6f pixels per turn against "
-                "%.6f), start bearing %.4f degrees, band width %.3f pixels\n",
-                Picture.c_str(), Geometry.Scale, Geometry.Scale * Geometry.PixelsPerTurn,
-                Geometry.PixelsPerTurn, Geometry.StartBearing, Geometry.Scale * Geometry.BandWidth);
-  if (Report.ReadAcrossBands)
-    std::printf("%s: high fidelity: resampled picture, each sample read across its band, then "
-                "the most probable sound under a bicubic resampling of the drawing\n",
-                Picture.c_str());
-  else
-    std::printf("%s: high fidelity: read %s band pixels, %s\n", Picture.c_str(),
-                Report.InnerPixelsOnly ? "the inner (soft edges)" : "all",
-                Report.GrainSolved ? "most probable sound under the grain" : "copies averaged");
-  if (Report.BlurSigma > 0)
-    std::printf("%s: high fidelity: every band pixel read through a blur footprint of sigma %.2f "
-                "pixels\n",
-                Picture.c_str(), Report.BlurSigma);
-  std::fflush(stdout);
 }
 
 // Either decoder's sound, on the 8-bit scale, for a file of another sample

@@ -2,10 +2,8 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
-#include <array>
 #include <vector>
 
-#include "fidelity/DrawnLayout.h"
 #include "fidelity/RingPixels.h"
 #include "platform/Exceptions.h"
 
@@ -16,69 +14,44 @@ constexpr double ProfileBin = 0.25;  // pixels of straightened radius
 constexpr int CentroidRounds = 4;
 constexpr std::size_t FewestObservations = 40;
 constexpr double OutlierFactor = 4;  // times the median absolute residual
+// Against one observation's weight of 1: enough to carry a place across a
+// turn the picture lost, far too little to bend a measured one.
+constexpr double NeighbourPull = 0.01;
+// The band falls along a turn as far as from one turn to the next on the
+// whole: the 39 spacings from the outermost band to the innermost set the
+// pitch, far more surely than the slope within a turn, which a ray painter's
+// ragged edges bend by some parts in 10,000.
+constexpr double SpacingHold = 1e3;
 // A real track's bands stand well out of the background, and take up part of
 // a pitch, not all of it and not a sliver.
 constexpr double FaintestBand = 10;  // grey levels
 constexpr double NarrowestBand = 0.15, WidestBand = 0.85;  // of a pitch
 
-// Which band a straightened radius falls in: the nearest turn's, by a table
-// of half drawn pixels of inset (the midpoints between turns' insets are
-// whole or half pixels); -1 beyond the track by more than half a pitch.
-class TTurnTable {
- public:
-  explicit TTurnTable(const TMeasuredGeometry& Geometry)
-      : FOuter(Geometry.OuterRadius), FPerPixel(1 / Geometry.Scale()) {
-    for (std::size_t Cell = 0; Cell < FTurns.size(); ++Cell) {
-      const double Inset = (Cell + 0.5) / 2 - FirstInset;
-      int Best = 0;
-      for (int Turn = 1; Turn < DrawnTurns; ++Turn)
-        if (std::abs(Inset - TurnInset(Turn)) < std::abs(Inset - TurnInset(Best))) Best = Turn;
-      FTurns[Cell] = std::abs(Inset - TurnInset(Best)) < DrawnPixelsPerTurn / 2 ? Best : -1;
-    }
-  }
-
-  int TurnAt(double Straightened) const {
-    const double Cell = ((FOuter - Straightened) * FPerPixel + FirstInset) * 2;
-    if (!(Cell >= 0 && Cell < static_cast<double>(FTurns.size()))) return -1;
-    return FTurns[static_cast<std::size_t>(Cell)];
-  }
-
- private:
-  static constexpr double FirstInset = 8;  // drawn pixels outside the outer band
-  double FOuter, FPerPixel;
-  std::array<int, 2 * (8 + 470 + 8)> FTurns;
-};
-
-double BandMiddleOf(const TMeasuredGeometry& Geometry, int Turn) {
-  return Geometry.OuterRadius - Geometry.Scale() * TurnInset(Turn);
-}
-
 // One band of one sector: the weighted sums that give its middle and the
 // mean of each term of the model over the same weights.
 struct TBandSums {
-  double Weight = 0, Straightened = 0, Fraction = 0, Sine = 0, Cosine = 0;
+  double Weight = 0, Radius = 0, Fraction = 0, Sine = 0, Cosine = 0;
 };
 
 struct TObservation {
-  double Middle;   // weighted straightened radius, less the pitch's share
-  double Inset;    // drawn inset plus the fraction's share, in drawn pixels
-  double Sine, Cosine;
+  int Turn;
+  double Middle;  // weighted radius
+  double Fraction, Sine, Cosine;
 };
 
 std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
-  std::vector<TBandSums> Sums(static_cast<std::size_t>(Sectors) * DrawnTurns);
-  const TTurnTable Turns(Geometry);
+  std::vector<TBandSums> Sums(static_cast<std::size_t>(Sectors) * TurnCount);
   ForEachRingPixel(Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry),
                    [&](const TRingPixel& Pixel) {
-                     const int Turn = Turns.TurnAt(Pixel.Straightened);
+                     const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
                      if (Turn < 0) return;
                      const auto Sector = std::min(Sectors - 1, static_cast<int>(Pixel.Fraction * Sectors));
-                     TBandSums& Band = Sums[static_cast<std::size_t>(Sector * DrawnTurns + Turn)];
+                     TBandSums& Band = Sums[static_cast<std::size_t>(Sector * TurnCount + Turn)];
                      // A sector holds more pixels at a larger radius; per
                      // unit of radius and bearing they weigh alike.
                      const double Weight = Pixel.Value / Pixel.Radius;
                      Band.Weight += Weight;
-                     Band.Straightened += Weight * Pixel.Straightened;
+                     Band.Radius += Weight * Pixel.Radius;
                      Band.Fraction += Weight * Pixel.Fraction;
                      Band.Sine += Weight * Pixel.Sine;
                      Band.Cosine += Weight * Pixel.Cosine;
@@ -93,59 +66,97 @@ std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeo
   for (std::size_t At = 0; At < Sums.size(); ++At) {
     const TBandSums& Band = Sums[At];
     if (Band.Weight < Enough) continue;
-    const int Turn = static_cast<int>(At % DrawnTurns);
-    const double Fraction = Band.Fraction / Band.Weight;
-    Observations.push_back({Band.Straightened / Band.Weight - Fraction * Geometry.PixelsPerTurn,
-                            TurnInset(Turn) + Fraction * DrawnPixelsPerTurn,
-                            Band.Sine / Band.Weight, Band.Cosine / Band.Weight});
+    Observations.push_back({static_cast<int>(At % TurnCount), Band.Radius / Band.Weight,
+                            Band.Fraction / Band.Weight, Band.Sine / Band.Weight,
+                            Band.Cosine / Band.Weight});
   }
   return Observations;
 }
 
-// Unknowns: outer radius, scale, column shift, row shift.
-Eigen::Vector4d Solve(const std::vector<TObservation>& Observations, const std::vector<bool>& Kept) {
+// Unknowns: the 40 places, the column shift, the row shift and, unless it
+// is kept, the pitch.
+constexpr Eigen::Index ColumnShift = TurnCount, RowShift = TurnCount + 1, PitchTerm = TurnCount + 2;
+
+Eigen::VectorXd Solve(const std::vector<TObservation>& Observations, const std::vector<bool>& Kept,
+                      const TMeasuredGeometry& Geometry, bool KeepPitch) {
   const auto Count = static_cast<Eigen::Index>(std::count(Kept.begin(), Kept.end(), true));
-  Eigen::MatrixXd Design(Count, 4);
-  Eigen::VectorXd Target(Count);
+  const Eigen::Index Unknowns = KeepPitch ? PitchTerm : PitchTerm + 1;
+  const Eigen::Index Pulls = TurnCount - 2 + (KeepPitch ? 0 : 1);
+  Eigen::MatrixXd Design = Eigen::MatrixXd::Zero(Count + Pulls, Unknowns);
+  Eigen::VectorXd Target = Eigen::VectorXd::Zero(Count + Pulls);
   Eigen::Index Row = 0;
   for (std::size_t At = 0; At < Observations.size(); ++At) {
     if (!Kept[At]) continue;
     const TObservation& Seen = Observations[At];
-    Design.row(Row) << 1, -Seen.Inset, Seen.Sine, -Seen.Cosine;
-    Target(Row++) = Seen.Middle;
+    Design(Row, Seen.Turn) = 1;
+    Design(Row, ColumnShift) = Seen.Sine;
+    Design(Row, RowShift) = -Seen.Cosine;
+    Target(Row) = Seen.Middle;
+    if (KeepPitch)
+      Target(Row) += Seen.Fraction * Geometry.PixelsPerTurn;
+    else
+      Design(Row, PitchTerm) = -Seen.Fraction;
+    ++Row;
+  }
+  for (int Turn = 1; Turn + 1 < TurnCount; ++Turn, ++Row) {
+    Design(Row, Turn - 1) = NeighbourPull;
+    Design(Row, Turn) = -2 * NeighbourPull;
+    Design(Row, Turn + 1) = NeighbourPull;
+  }
+  if (!KeepPitch) {
+    Design(Row, 0) = SpacingHold;
+    Design(Row, TurnCount - 1) = -SpacingHold;
+    Design(Row, PitchTerm) = -(TurnCount - 1) * SpacingHold;
   }
   return Design.colPivHouseholderQr().solve(Target);
 }
 
-double Residual(const TObservation& Seen, const Eigen::Vector4d& Solution) {
-  return Seen.Middle - (Solution(0) - Solution(1) * Seen.Inset + Solution(2) * Seen.Sine -
-                        Solution(3) * Seen.Cosine);
+double Residual(const TObservation& Seen, const Eigen::VectorXd& Solution, const TMeasuredGeometry& Geometry,
+                bool KeepPitch) {
+  const double Pitch = KeepPitch ? Geometry.PixelsPerTurn : Solution(PitchTerm);
+  return Seen.Middle - (Solution(Seen.Turn) - Pitch * Seen.Fraction + Solution(ColumnShift) * Seen.Sine -
+                        Solution(RowShift) * Seen.Cosine);
 }
 
 // Least squares, then once more without the observations far off the first
 // solution (a sector where a crop cut a band, a blot on the picture).
-Eigen::Vector4d RobustSolve(const std::vector<TObservation>& Observations) {
+Eigen::VectorXd RobustSolve(const std::vector<TObservation>& Observations, const TMeasuredGeometry& Geometry,
+                            bool KeepPitch) {
   std::vector<bool> Kept(Observations.size(), true);
-  const Eigen::Vector4d First = Solve(Observations, Kept);
+  const Eigen::VectorXd First = Solve(Observations, Kept, Geometry, KeepPitch);
   std::vector<double> Deviations;
-  for (const TObservation& Seen : Observations) Deviations.push_back(std::abs(Residual(Seen, First)));
+  for (const TObservation& Seen : Observations)
+    Deviations.push_back(std::abs(Residual(Seen, First, Geometry, KeepPitch)));
   std::vector<double> Sorted = Deviations;
   std::nth_element(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(Sorted.size() / 2), Sorted.end());
   const double Limit = OutlierFactor * std::max(Sorted[Sorted.size() / 2], 1e-6);
   for (std::size_t At = 0; At < Observations.size(); ++At) Kept[At] = Deviations[At] <= Limit;
   if (static_cast<std::size_t>(std::count(Kept.begin(), Kept.end(), true)) < FewestObservations)
     Fail(TMessage::NoSpiralFit);
-  return Solve(Observations, Kept);
+  return Solve(Observations, Kept, Geometry, KeepPitch);
 }
 
 }  // namespace
 
+int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straightened) {
+  // The places fall by about a pitch per turn, so the guess from the
+  // outermost one is off by at most a turn either way.
+  const double Guess = (Geometry.TurnMiddles[0] - Straightened) / Geometry.PixelsPerTurn;
+  if (!(Guess > -1 && Guess < TurnCount)) return -1;
+  const int Near = std::clamp(static_cast<int>(std::lround(Guess)), 0, TurnCount - 1);
+  int Best = Near;
+  for (int Turn = std::max(0, Near - 1); Turn <= std::min(TurnCount - 1, Near + 1); ++Turn)
+    if (std::abs(Geometry.TurnMiddles[Turn] - Straightened) < std::abs(Geometry.TurnMiddles[Best] - Straightened))
+      Best = Turn;
+  return std::abs(Geometry.TurnMiddles[Best] - Straightened) < Geometry.PixelsPerTurn / 2 ? Best : -1;
+}
+
 double InnerTrackRadius(const TMeasuredGeometry& Geometry) {
-  return std::max(1.0, BandMiddleOf(Geometry, DrawnTurns - 1) - 2 * Geometry.PixelsPerTurn);
+  return std::max(1.0, Geometry.TurnMiddles[TurnCount - 1] - 2 * Geometry.PixelsPerTurn);
 }
 
 double OuterTrackRadius(const TMeasuredGeometry& Geometry) {
-  return Geometry.OuterRadius + Geometry.PixelsPerTurn;
+  return Geometry.OuterRadius() + Geometry.PixelsPerTurn;
 }
 
 double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
@@ -179,14 +190,15 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
   return Middle;
 }
 
-void RefineCentreAndPitch(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds) {
+void RefineCentreAndBands(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds,
+                          bool KeepPitch) {
   for (int Round = 0; Round < Rounds; ++Round) {
-    const Eigen::Vector4d Solution = RobustSolve(Observe(Picture, Geometry));
-    if (!(Solution(1) > 0) || !Solution.allFinite()) Fail(TMessage::NoSpiralFit);
-    Geometry.OuterRadius = Solution(0);
-    Geometry.PixelsPerTurn = Solution(1) * DrawnPixelsPerTurn;
-    Geometry.Centre.Column += Solution(2);
-    Geometry.Centre.Row += Solution(3);
+    const Eigen::VectorXd Solution = RobustSolve(Observe(Picture, Geometry), Geometry, KeepPitch);
+    if (!Solution.allFinite() || (!KeepPitch && !(Solution(PitchTerm) > 0))) Fail(TMessage::NoSpiralFit);
+    for (int Turn = 0; Turn < TurnCount; ++Turn) Geometry.TurnMiddles[Turn] = Solution(Turn);
+    if (!KeepPitch) Geometry.PixelsPerTurn = Solution(PitchTerm);
+    Geometry.Centre.Column += Solution(ColumnShift);
+    Geometry.Centre.Row += Solution(RowShift);
   }
 }
 
@@ -195,12 +207,11 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
   const double Half = Geometry.PixelsPerTurn / 2;
   const auto Bins = static_cast<std::size_t>(2 * Half / Bin) + 1;
   std::vector<double> Profile(Bins);
-  const TTurnTable Turns(Geometry);
   ForEachRingPixel(Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry),
                    [&](const TRingPixel& Pixel) {
-                     const int Turn = Turns.TurnAt(Pixel.Straightened);
+                     const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
                      if (Turn < 0) return;
-                     const double Offset = Pixel.Straightened - BandMiddleOf(Geometry, Turn);
+                     const double Offset = Pixel.Straightened - Geometry.TurnMiddles[Turn];
                      const auto At = static_cast<std::size_t>((Offset + Half) / Bin);
                      if (At >= Bins) return;
                      Profile[At] += Pixel.Value;

@@ -1,17 +1,20 @@
 #pragma once
-// The centre, the pitch and the outer band's radius, refined together from
-// where the bands lie.
+// The centre, the pitch and every turn's band, refined together from where
+// the bands lie.
 //
 // Model: on the straightened radius (RingPixels.h) turn k's band has its
-// middle at OuterRadius - Scale x inset(k), the insets being the drawn whole
-// columns. A centre wrong by (dRow, dColumn) moves every band, seen along
-// bearing t, by dColumn sin t - dRow cos t; a wrong pitch moves them in
-// proportion to their inset and to the fraction of a turn. Each band's
-// grey-weighted middle in each bearing sector is one observation of that
-// linear model; the least-squares solution (Eigen's QR) moves the centre,
-// sets the pitch and the outer radius, and a few rounds settle it. The
-// weighted middle is unbiased wherever the blur of resampling or JPEG is
-// symmetric, which it is for the resizes, turns and recompressions met.
+// middle at a place of its own, M(k): a continuous spiral puts them a pitch
+// apart, a drawing on whole columns a rounded pitch, any other law its own
+// places; the fit assumes none of them. A centre wrong by (dRow, dColumn)
+// moves every band, seen along bearing t, by dColumn sin t - dRow cos t; a
+// wrong pitch moves them in proportion to the fraction of a turn. Each
+// band's grey-weighted middle in each bearing sector is one observation of
+// that linear model; the least-squares solution (Eigen's QR) moves the
+// centre, sets the pitch and the 40 places, with a faint pull of each place
+// toward the middle of its neighbours so that a turn the picture lost
+// follows the others. A few rounds settle it. The weighted middle is
+// unbiased wherever the blur of resampling or JPEG is symmetric, which it is
+// for the resizes, turns and recompressions met.
 #include "fidelity/MeasuredGeometry.h"
 #include "fidelity/PitchSpectrum.h"
 
@@ -20,9 +23,10 @@
 double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
                            const TTrackRing& Ring);
 
-// Rounds of the joint fit. Raises ESpiralGeometryError when too few bands
-// can be measured for it.
-void RefineCentreAndPitch(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds);
+// Rounds of the joint fit; with KeepPitch the pitch stays as it is. Raises
+// ESpiralGeometryError when too few bands can be measured for it.
+void RefineCentreAndBands(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds,
+                          bool KeepPitch = false);
 
 // The band's width across, from the bands folded onto one: the distance
 // between the two half-height crossings of their mean profile. Raises
@@ -33,3 +37,7 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
 // The radii that hold the whole track, a pitch to spare either side.
 double InnerTrackRadius(const TMeasuredGeometry& Geometry);
 double OuterTrackRadius(const TMeasuredGeometry& Geometry);
+
+// The turn whose band lies nearest to a straightened radius; -1 beyond the
+// track by more than half a pitch.
+int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straightened);

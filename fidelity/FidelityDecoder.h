@@ -1,33 +1,23 @@
 #pragma once
-// The high-fidelity decode: the geometry estimated from the picture, every
-// band pixel read, the samples no pixel holds filled in, and on a grainy
-// picture the most probable sound under the measured grain. A picture whose
-// pixels do not copy the samples of the drawn geometry has its spiral
-// measured instead (DamagedGeometry.h): still on the drawn pixel grid (moved
-// or recompressed) it is read as above; resampled, across its bands and
-// then through a model of the resampling.
+// The high-fidelity decode: the picture's geometry and drawing estimated
+// from the picture alone, and the most probable sound under that model of
+// every pixel near the track (PictureModel.h). Where the model explains the
+// pixels no better than the window's exact decode does, that decode is the
+// result.
 #include <vector>
 
-#include "fidelity/GapFilling.h"
-#include "fidelity/SpiralGeometry.h"
+#include "fidelity/PictureModel.h"
 #include "platform/Bitmap24.h"
 
 struct TFidelityReport {
-  TSpiralGeometry Geometry;
-  int BandsFound = 0;
-  double NoiseSigma = 0;  // grey levels
-  double HeldShare = 0;   // of the samples, held by some pixel
-  TFillCounts Fills;
-  bool InnerPixelsOnly = false;  // soft band edges: only pixels inside the band were read
-  bool GrainSolved = false;      // the most probable sound under the grain replaced the copies
-  double BlurSigma = 0;          // pixels, the blur's footprint fitted on soft edges; 0 for none
-  // The picture was not of the drawn geometry as it lies (resized, turned,
-  // cut or recompressed past recognition), so its spiral was measured.
-  bool GeometryMeasured = false;
-  // Its pixels were resampled: each sample was read across the middle of its
-  // band where the measured spiral puts it, not from the pixels copying it,
-  // and then solved for under a model of the resampling (ResampledSolve.h).
-  bool ReadAcrossBands = false;
+  TPictureModel Model;          // the estimated frame and drawing
+  double GrainSigma = 0;        // grey levels, of the gap pixels
+  long ShownSamples = 0;        // samples some pixel shows under the model
+  int Rounds = 0;               // of drawing estimate and solve
+  double Gain = 1;              // of the drawing's greys about the gap's (ModelFit.h)
+  double ModelMisfit = 0;       // how far the model misses the pixels with the solved sound (PictureModel.h)
+  double ExactMisfit = -1;      // the same with the exact decode's sound; -1 where it has none
+  bool ExactKept = false;       // the model fitted no better, so the exact decode is the result
 };
 
 struct TFidelityResult {

@@ -1,27 +1,37 @@
 #pragma once
 // The spiral of a picture as measured from the picture alone: where its
-// centre is, how large it was drawn, how far it was turned, how wide its
-// bands are. A picture of the drawn geometry measures as centre on a whole
-// pixel, scale 1, start bearing 90.
-#include <optional>
+// centre is, how large it was drawn, how far it was turned, where each
+// turn's band lies and how wide the bands are. All lengths are picture
+// pixels.
+#include <array>
 
 #include "fidelity/PictureSampling.h"
+#include "fidelity/TrackLayout.h"
 
 struct TMeasuredGeometry {
   TPoint Centre;
-  double PixelsPerTurn = 0;  // picture pixels the track moves inward per turn
+  double PixelsPerTurn = 0;  // how far the band's middle falls along one turn
   double StartBearing = 0;   // degrees: where the first sample lies
-  double OuterRadius = 0;    // picture pixels: the outer band's middle at the start
-  double BandWidth = 0;      // picture pixels across a band
-  double EdgeBias = 0;       // picture pixels either track end reaches past the start ray
+  // The band's middle at each turn's first sample, the outermost turn first:
+  // a continuous spiral or turns on whole columns, whatever was drawn.
+  std::array<double, TurnCount> TurnMiddles{};
+  double BandWidth = 0;      // across a band
+  double EdgeBias = 0;       // how far either track end reaches past the start ray
   double Background = 0;     // the grey between the bands
 
-  double Scale() const;      // picture pixels per drawn pixel
+  double Scale() const { return PixelsPerTurn / DrawnPixelsPerTurn; }  // picture per drawn pixel
+  double OuterRadius() const { return TurnMiddles[0]; }
+  // The band's middle at Fraction of a turn past the start.
+  double MiddleAt(int Turn, double Fraction) const {
+    return TurnMiddles[static_cast<std::size_t>(Turn)] - Fraction * PixelsPerTurn;
+  }
+  // Every turn a pitch inside the one before, from the outermost.
+  void PlaceTurnsEvenly(double Outer) {
+    for (int Turn = 0; Turn < TurnCount; ++Turn)
+      TurnMiddles[static_cast<std::size_t>(Turn)] = Outer - Turn * PixelsPerTurn;
+  }
 };
 
-// A picture that was only moved on its canvas, or recompressed, keeps the
-// drawn pixel grid: scale 1, start 90, the centre on a whole pixel, whole
-// drawn columns across a band. Where the measurement is that close to it,
-// this is that geometry exactly, for the readings that rely on each pixel
-// holding one sample; none otherwise.
-std::optional<TMeasuredGeometry> OnDrawnGrid(const TMeasuredGeometry& Measured);
+// A picture that was not resized or turned keeps the drawn scale and start:
+// where the measurement is that close to them, they are taken exactly.
+TMeasuredGeometry OnDrawnScaleAndStart(TMeasuredGeometry Measured);

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "fidelity/DrawnLayout.h"
 
 namespace {
 
@@ -40,8 +39,8 @@ std::optional<double> AcrossBand(const TRasterView& Picture, const TMeasuredGeom
 std::optional<double> OutermostBand(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
                                     double Bearing) {
   const double Fraction = TurnFraction(90, Bearing);
-  for (double Straightened = Geometry.OuterRadius + 2 * Geometry.PixelsPerTurn;
-       Straightened > Geometry.OuterRadius - 3 * Geometry.PixelsPerTurn; Straightened -= CoarseStep) {
+  for (double Straightened = Geometry.OuterRadius() + 2 * Geometry.PixelsPerTurn;
+       Straightened > Geometry.OuterRadius() - 3 * Geometry.PixelsPerTurn; Straightened -= CoarseStep) {
     double Value = 0;
     const double Radius = Straightened - Fraction * Geometry.PixelsPerTurn;
     if (!RedBetween(Picture, PolarPoint(Geometry.Centre, Bearing, Radius), Value)) return std::nullopt;
@@ -152,8 +151,8 @@ int RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry) 
   int Ends = 0;
   for (int Round = 0; Round < Rounds; ++Round) {
     const double Scale = Geometry.Scale();
-    const double LastMiddle = Geometry.OuterRadius - Scale * TurnInset(DrawnTurns - 1);
-    const TEnd Outer{Geometry.OuterRadius, Geometry.PixelsPerTurn, true};
+    const double LastMiddle = Geometry.TurnMiddles[TurnCount - 1];
+    const TEnd Outer{Geometry.OuterRadius(), Geometry.PixelsPerTurn, true};
     const TEnd Inner{LastMiddle - Geometry.PixelsPerTurn, Geometry.PixelsPerTurn, false};
     const std::optional<double> OuterArc = EndArc(Picture, Geometry, Outer);
     const std::optional<double> InnerArc = EndArc(Picture, Geometry, Inner);

@@ -1,4 +1,4 @@
-#include "fidelity/DamagedGeometry.h"
+#include "fidelity/SpiralMeasurement.h"
 
 #include "fidelity/BandFit.h"
 #include "fidelity/DarkCentroid.h"
@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int FitRounds = 3;
-constexpr double DrawnStart = 90;
+constexpr int LastFitRounds = 2;
 
 }  // namespace
 
@@ -16,16 +16,17 @@ TMeasuredGeometry MeasureSpiral(const TRasterView& Picture) {
   const TDarkDisc Disc = TrimmedDarkCentroid(Picture);
   TMeasuredGeometry Geometry;
   Geometry.Centre = Disc.Centre;
-  Geometry.StartBearing = DrawnStart;
+  Geometry.StartBearing = DrawnStartBearing;
   const TTrackRing Ring = FindTrackRing(Picture, Geometry.Centre, Disc.Radius);
   Geometry.Background = Ring.Background;
   Geometry.PixelsPerTurn = PitchFromSpectrum(Picture, Geometry.Centre, Ring);
-  Geometry.OuterRadius = OutermostBandMiddle(Picture, Geometry, Ring);
+  Geometry.PlaceTurnsEvenly(OutermostBandMiddle(Picture, Geometry, Ring));
   Geometry.StartBearing = CoarseStartBearing(Picture, Geometry);
-  Geometry.OuterRadius = OutermostBandMiddle(Picture, Geometry, Ring);
-  RefineCentreAndPitch(Picture, Geometry, FitRounds);
+  Geometry.PlaceTurnsEvenly(OutermostBandMiddle(Picture, Geometry, Ring));
+  RefineCentreAndBands(Picture, Geometry, FitRounds);
   Geometry.BandWidth = MeasureBandWidth(Picture, Geometry);
   RefineStartBearing(Picture, Geometry);
-  RefineCentreAndPitch(Picture, Geometry, 1);
+  Geometry = OnDrawnScaleAndStart(Geometry);
+  RefineCentreAndBands(Picture, Geometry, LastFitRounds, Geometry.PixelsPerTurn == DrawnPixelsPerTurn);
   return Geometry;
 }

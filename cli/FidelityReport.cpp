@@ -1,0 +1,93 @@
+#include "cli/FidelityReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* AnchorName(TDrawingAnchor Anchor) {
+  switch (Anchor) {
+    case TDrawingAnchor::PixelCentre: return "each pixel shows the samples around its own place";
+    case TDrawingAnchor::FirstLanding: return "each pixel shows the first sample whose ray lands on it";
+    case TDrawingAnchor::LastLanding: return "each pixel shows the last sample whose ray lands on it";
+  }
+  return "";
+}
+
+// How the turns' bands lie: how far, at most, from a pitch apart and from
+// the drawn pitch rounded to whole pixels.
+void PrintTurns(const std::string& Picture, const TMeasuredGeometry& Frame) {
+  double Even = 0, Whole = 0;
+  for (int Turn = 0; Turn < TurnCount; ++Turn) {
+    const double Middle = Frame.TurnMiddles[static_cast<std::size_t>(Turn)];
+    Even = std::max(Even, std::abs(Middle - (Frame.OuterRadius() - Turn * Frame.PixelsPerTurn)));
+    Whole = std::max(Whole, std::abs(Middle - (Frame.OuterRadius() -
+                                               Frame.Scale() * std::round(Turn * DrawnPixelsPerTurn))));
+  }
+  std::printf("%s: high fidelity: frame: centre at row %.4f, column %.4f; scale %.6f; start bearing %.4f "
+              "degrees; bands %.3f pixels wide, the outermost at radius %.3f, the innermost at %.3f; "
+              "turns within %.3f pixels of a pitch apart, within %.3f of whole drawn pixels\n",
+              Picture.c_str(), Frame.Centre.Row, Frame.Centre.Column, Frame.Scale(), Frame.StartBearing,
+              Frame.BandWidth, Frame.OuterRadius(), Frame.TurnMiddles[TurnCount - 1], Even, Whole);
+}
+
+// The profile's width where it stands at half its inside, and how far it
+// takes to rise from a tenth to nine tenths on the outer edge.
+void ProfileWidths(const TAcrossProfile& Profile, double& HalfWidth, double& Rise) {
+  int FirstHalf = -1, LastHalf = -1, Tenth = -1, NineTenths = -1;
+  for (int Bin = 0; Bin < Profile.Bins(); ++Bin) {
+    if (Profile[Bin] >= 0.5) {
+      if (FirstHalf < 0) FirstHalf = Bin;
+      LastHalf = Bin;
+    }
+  }
+  for (int Bin = Profile.Bins() - 1; Bin >= 0; --Bin) {
+    if (Tenth < 0 && Profile[Bin] >= 0.1) Tenth = Bin;
+    if (NineTenths < 0 && Profile[Bin] >= 0.9) NineTenths = Bin;
+  }
+  HalfWidth = FirstHalf < 0 ? 0 : (LastHalf - FirstHalf + 1.0) / TAcrossProfile::PerPixel;
+  Rise = Tenth < 0 || NineTenths < 0 ? 0 : (Tenth - NineTenths) / static_cast<double>(TAcrossProfile::PerPixel);
+}
+
+void PrintZones(const std::string& Picture, const TPictureModel& Model) {
+  const bool Whole = Model.Anchor != TDrawingAnchor::PixelCentre;
+  std::printf("%s: high fidelity: drawing: %s; per zone of five turns, outermost first:\n", Picture.c_str(),
+              AnchorName(Model.Anchor));
+  for (int Zone = 0; Zone < ZoneCount; ++Zone) {
+    const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+    const double Gain = Part.Along.Gain(Whole), Centroid = Part.Along.Centroid(Whole);
+    double Spread = 0;
+    for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) {
+      const double Offset = Part.Along.BinMiddle(Bin) - Centroid;
+      Spread += std::abs(Part.Along[Bin]) * Part.Along.BinWidth(Bin) * Offset * Offset;
+    }
+    double HalfWidth = 0, Rise = 0;
+    ProfileWidths(Part.Across[0], HalfWidth, Rise);
+    std::printf("%s: high fidelity:   zone %d: kernel gain %.3f, centre %+.3f samples, spread %.3f samples; "
+                "band %.2f pixels at half height, edge rising over %.2f pixels; residual %.2f grey levels\n",
+                Picture.c_str(), Zone, Gain, Centroid, Gain != 0 ? std::sqrt(Spread / std::abs(Gain)) : 0,
+                HalfWidth, Rise, std::sqrt(Part.NoisePower));
+  }
+}
+
+}  // namespace
+
+void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Report) {
+  PrintTurns(Picture, Report.Model.Frame);
+  PrintZones(Picture, Report.Model);
+  std::printf("%s: high fidelity: greys: a sample shows as the gap %.1f + %.3f x (its value + %.0f - the gap); "
+              "grain %.2f grey levels; %ld of %d samples shown by some pixel\n",
+              Picture.c_str(), Report.Model.Gap, Report.Gain, SampleGreyBias, Report.GrainSigma,
+              Report.ShownSamples, SoundSamples);
+  std::printf("%s: high fidelity: %d rounds; the model misses the pixels by %.3f grey levels with the "
+              "solved sound",
+              Picture.c_str(), Report.Rounds, std::sqrt(Report.ModelMisfit));
+  if (Report.ExactMisfit >= 0)
+    std::printf(", by %.3f with the exact decode's", std::sqrt(Report.ExactMisfit));
+  std::printf("\n");
+  if (Report.ExactKept)
+    std::printf("%s: high fidelity: the model explains the picture no better than the exact decode does: "
+                "the exact decode is the result\n",
+                Picture.c_str());
+  std::fflush(stdout);
+}

@@ -1,0 +1,230 @@
+// Estimating the drawing for a given sound.
+//
+// The model is bilinear: a pixel is the gap plus the profile across times the
+// kernel along applied to the sound. With the profile and the sound held, the
+// kernel's weights are a linear least-squares fit, one small normal system
+// per zone (Eigen's LDLT, with a faint pull toward the kernel as it was);
+// with the kernel held, each bin of the profile is a ratio of two
+// sums. The profile is then scaled to 1 inside the band and the kernel by
+// the inverse, so that the kernel carries the drawing's gain. Kernels are
+// fitted on every other pixel, which leaves tens of thousands per zone.
+//
+// The grain is mostly normal, but a few pixels are far off any smooth
+// model: a pixel whose centre lies on a hard band edge or halfway between
+// two samples goes one way or the other by a thousandth of a pixel, and
+// JPEG's blocks and a picture's blots do not follow it either. Each
+// pixel's trust is therefore a Cauchy weight of its miss, 1 / (1 + (miss /
+// (3 sigma))^2), sigma the zone's grain measured robustly, from the median
+// of the squared misses (that of a normal deviate's square is 0.455). A bin
+// of the profile across whose pixels miss more on the whole than the zone's
+// grain, as a hard edge's do where some pixels go either way, has that
+// power for its grain, so that a sample seen by none but such pixels is
+// left to the sound's model.
+#include "fidelity/ModelFit.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/WorkerPool.h"
+
+namespace {
+
+constexpr double TrustScale = 3;        // sigmas
+constexpr double MedianSquare = 0.455;  // of a standard normal deviate's square
+constexpr std::size_t KernelStride = 2;
+// Of the normal matrix's mean diagonal: a pull toward the kernel as it was,
+// which keeps its shape where the pixels cannot tell it (a quiet stretch
+// that any kernel of the same gain fits) and is nothing against pixels that
+// can.
+constexpr double Ridge = 1e-4;
+constexpr double LeastNoise = 1.0 / 12;  // the rounding of greys to whole levels
+constexpr double SilentSample = 128;
+constexpr double MeanSpread = 1;    // levels
+constexpr double GainSpread = 0.1;
+constexpr double LeastGain = 0.25, MostGain = 4;
+constexpr int GainSteps = 8;
+// Inside the band: this far within its measured edges.
+constexpr double InnerMargin = 0.5;
+
+double DrawnGrey(const TPictureModel& Model, const std::vector<double>& Sound, std::int32_t Sample) {
+  return SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap;
+}
+
+template <class TVisit>
+void ForZonePixels(const TTrackPixels& Track, int Zone, std::size_t Stride, TVisit&& Visit) {
+  for (int Turn = Zone * TurnsPerZone; Turn < (Zone + 1) * TurnsPerZone; ++Turn)
+    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; At += Stride)
+      Visit(Track.Pixels[At], At, Turn);
+}
+
+void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+              const std::vector<float>& Trust, int Zone) {
+  TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+  const int Bins = Part.Along.Bins();
+  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Bins, Bins);
+  Eigen::VectorXd Right = Eigen::VectorXd::Zero(Bins);
+  std::vector<int> Used;
+  std::vector<double> Terms;
+  ForZonePixels(Track, Zone, KernelStride, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+    const double Across = Anchor.Across;
+    const double Weight = Trust[At] * Anchor.Information;
+    if (Across == 0 || Weight == 0) return;
+    Used.clear();
+    Terms.clear();
+    const double Reach = Part.Along.Reach();
+    const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(Anchor.At - Reach)));
+    const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(Anchor.At + Reach)));
+    for (std::int32_t Sample = First; Sample < End; ++Sample) {
+      const int Bin = Part.Along.BinOf(Sample - Anchor.At);
+      if (Bin < 0) continue;
+      Used.push_back(Bin);
+      Terms.push_back(Across * DrawnGrey(Model, Sound, Sample));
+    }
+    const double Target = Pixel.Value - Model.Gap;
+    for (std::size_t Row = 0; Row < Used.size(); ++Row) {
+      Right(Used[Row]) += Weight * Terms[Row] * Target;
+      for (std::size_t Column = 0; Column < Used.size(); ++Column)
+        Normal(Used[Row], Used[Column]) += Weight * Terms[Row] * Terms[Column];
+    }
+  });
+  const double Diagonal = Normal.diagonal().sum() / Bins;
+  if (!(Diagonal > 0)) return;
+  for (int Bin = 0; Bin < Bins; ++Bin) {
+    Normal(Bin, Bin) += Ridge * Diagonal;
+    Right(Bin) += Ridge * Diagonal * Part.Along[Bin];
+  }
+  const Eigen::VectorXd Weights = Normal.ldlt().solve(Right);
+  if (!Weights.allFinite()) return;
+  for (int Bin = 0; Bin < Bins; ++Bin) Part.Along[Bin] = Weights(Bin);
+}
+
+// What the kernel makes of the sound at the pixel's anchor.
+double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
+  double Sum = 0;
+  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
+    Sum += Weight * DrawnGrey(Model, Sound, Sample);
+  });
+  return Sum;
+}
+
+void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+               const std::vector<float>& Trust, int Zone) {
+  TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+  std::array<std::vector<double>, 2> Cross, Square;
+  for (std::size_t Profile = 0; Profile < 2; ++Profile) {
+    Cross[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
+    Square[Profile] = Cross[Profile];
+  }
+  ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+    const auto Profile = static_cast<std::size_t>(Anchor.Profile);
+    const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
+    if (Bin < 0) return;
+    const double Sum = AlongSum(Model, Part, Anchor.At, Sound);
+    Cross[Profile][static_cast<std::size_t>(Bin)] += Trust[At] * Sum * (Pixel.Value - Model.Gap);
+    Square[Profile][static_cast<std::size_t>(Bin)] += Trust[At] * Sum * Sum;
+  });
+  for (std::size_t Profile = 0; Profile < 2; ++Profile)
+    for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
+      const double Weight = Square[Profile][static_cast<std::size_t>(Bin)];
+      Part.Across[Profile][Bin] = Weight > 0 ? Cross[Profile][static_cast<std::size_t>(Bin)] / Weight : 0;
+    }
+  // The kernel carries the gain: the profile is 1 inside the band.
+  double Inside = 0;
+  int Count = 0;
+  for (int Bin = 0; Bin < Part.Across[0].Bins(); ++Bin)
+    if (std::abs(Part.Across[0].BinMiddle(Bin)) < Model.Frame.BandWidth / 2 - InnerMargin) {
+      Inside += Part.Across[0][Bin];
+      ++Count;
+    }
+  if (Count == 0 || !(std::abs(Inside) > 0)) return;
+  const double Level = Inside / Count;
+  for (TAcrossProfile& Profile : Part.Across)
+    for (int Bin = 0; Bin < Profile.Bins(); ++Bin) Profile[Bin] /= Level;
+  for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Level;
+}
+
+}  // namespace
+
+void FitDrawing(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                const std::vector<float>& Trust, const TZoneMask& Zones) {
+  TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
+    if (!Zones[static_cast<std::size_t>(Zone)]) return;
+    FitAlong(Model, Track, Sound, Trust, Zone);
+    FitAcross(Model, Track, Sound, Trust, Zone);
+  });
+}
+
+std::vector<float> PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                              const TZoneMask& Zones) {
+  std::vector<float> Trust(Track.Pixels.size(), 0);
+  TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
+    if (!Zones[static_cast<std::size_t>(Zone)]) return;
+    std::vector<float> Squares;
+    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int Turn) {
+      const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
+      Trust[At] = static_cast<float>(Miss * Miss);
+      Squares.push_back(Trust[At]);
+    });
+    TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+    if (!Squares.empty()) {
+      const auto Middle = Squares.begin() + static_cast<std::ptrdiff_t>(Squares.size() / 2);
+      std::nth_element(Squares.begin(), Middle, Squares.end());
+      Part.NoisePower = std::max(LeastNoise, *Middle / MedianSquare);
+    }
+    // Each bin's grain: the mean square it leaves, at the least the zone's.
+    std::array<std::vector<double>, 2> Sums, Counts;
+    for (std::size_t Profile = 0; Profile < 2; ++Profile) {
+      Sums[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
+      Counts[Profile] = Sums[Profile];
+    }
+    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+      const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+      const auto Profile = static_cast<std::size_t>(Anchor.Profile);
+      const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
+      if (Bin < 0) return;
+      Sums[Profile][static_cast<std::size_t>(Bin)] += Trust[At];
+      Counts[Profile][static_cast<std::size_t>(Bin)] += 1;
+    });
+    for (std::size_t Profile = 0; Profile < 2; ++Profile)
+      for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
+        const double Count = Counts[Profile][static_cast<std::size_t>(Bin)];
+        Part.Across[Profile].Noise(Bin) =
+            std::max(Part.NoisePower, Count > 0 ? Sums[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
+      }
+    const double Scale = TrustScale * TrustScale * Part.NoisePower;
+    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel&, std::size_t At, int) {
+      Trust[At] = static_cast<float>(1 / (1 + Trust[At] / Scale));
+    });
+  });
+  return Trust;
+}
+
+double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
+  const double Pivot = Model.Gap - SampleGreyBias;  // the sample the gap's grey shows
+  double Mean = 0;
+  for (const double Sample : Sound) Mean += Sample;
+  Mean /= static_cast<double>(Sound.size());
+  // The mean for gain c is Pivot + (Mean - Pivot) / c; the gain's prior and
+  // the mean's are normal. A few Newton steps on the sum of their squares.
+  const double Swing = Mean - Pivot;
+  auto Cost = [&](double Gain) {
+    const double Off = (Pivot + Swing / Gain - SilentSample) / MeanSpread;
+    const double Drift = (Gain - 1) / GainSpread;
+    return Off * Off + Drift * Drift;
+  };
+  double Gain = 1;
+  for (int Step = 0; Step < GainSteps; ++Step) {
+    const double Delta = 1e-6;
+    const double Slope = (Cost(Gain + Delta) - Cost(Gain - Delta)) / (2 * Delta);
+    const double Curve = (Cost(Gain + Delta) - 2 * Cost(Gain) + Cost(Gain - Delta)) / (Delta * Delta);
+    if (!(Curve > 0)) break;
+    Gain = std::clamp(Gain - Slope / Curve, LeastGain, MostGain);
+  }
+  for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) / Gain;
+  for (TZoneModel& Part : Model.Zones)
+    for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Gain;
+  return Gain;
+}

@@ -1,0 +1,89 @@
+// The pixels' normal equations: a pixel p with kernel weights w(j) on the
+// samples j it reaches, its zone's grain power q and grey v says
+//   sum_j w(j) x(j) = v - gap - sum_j w(j) (20 - gap)
+// with variance q, so it adds w(j) w(k) / q to entry (j, k) of the normal
+// matrix and w(j) times its right side over q to entry j of the right. A
+// turn's pixels reach only the turn's samples and a kernel's reach beyond,
+// so the even turns are added at once on the pool's threads, then the odd
+// ones, each turn by one thread in pixel order: the same sums on every run.
+// A pixel's weight is its trust over its bin's grain power.
+#include "fidelity/ModelSolve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fidelity/GapFilling.h"
+#include "fidelity/SharedSolve.h"
+#include "platform/WorkerPool.h"
+
+namespace {
+
+int StoredLagsFor(const TPictureModel& Model) {
+  double Reach = 0;
+  for (const TZoneModel& Part : Model.Zones) Reach = std::max(Reach, Part.Along.Reach());
+  return std::min(TSoundData::Lags, static_cast<int>(std::ceil(2 * Reach)));
+}
+
+void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust, int Turn,
+             TSoundData& Data) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  std::vector<std::int32_t> Samples;
+  std::vector<double> Weights;
+  for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
+    const TTrackPixel& Pixel = Track.Pixels[At];
+    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+    const double Across = Anchor.Across;
+    const double Information = Anchor.Information * Trust[At];
+    if (Across == 0 || Information == 0) continue;
+    Samples.clear();
+    Weights.clear();
+    double Target = Pixel.Value - Model.Gap;
+    ForEachKernelSample(Part.Along, Anchor.At, [&](std::int32_t Sample, double Weight) {
+      Samples.push_back(Sample);
+      Weights.push_back(Across * Weight);
+      Target -= Across * Weight * (SampleGreyBias - Model.Gap);
+    });
+    for (std::size_t Row = 0; Row < Samples.size(); ++Row) {
+      const auto Sample = static_cast<std::size_t>(Samples[Row]);
+      Data.Right[Sample] += Information * Weights[Row] * Target;
+      for (std::size_t Column = 0; Column <= Row; ++Column) {
+        const int Lag = Samples[Row] - Samples[Column];
+        if (Lag > Data.StoredLags) continue;
+        Data.Entry(Sample, Lag) += static_cast<float>(Information * Weights[Row] * Weights[Column]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+                     const TZoneMask& Zones) {
+  TSoundData Data(SoundSamples, StoredLagsFor(Model));
+  for (int Parity = 0; Parity < 2; ++Parity)
+    TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
+      const int Turn = 2 * Pair + Parity;
+      if (Zones[static_cast<std::size_t>(ZoneOf(Turn))]) AddTurn(Model, Track, Trust, Turn, Data);
+    });
+  return Data;
+}
+
+std::vector<double> FirstReading(const TSoundData& Data, long& Held) {
+  std::vector<double> Sound(SoundSamples, 0);
+  std::vector<std::uint8_t> Shown(SoundSamples, 0);
+  Held = 0;
+  for (std::size_t Sample = 0; Sample < Sound.size(); ++Sample) {
+    const double Diagonal = Data.Entry(Sample, 0);
+    if (!(Diagonal > 0)) continue;
+    Sound[Sample] = Data.Right[Sample] / Diagonal;
+    Shown[Sample] = 1;
+    ++Held;
+  }
+  if (Held > 0) FillGaps(Sound, Shown, false);
+  return Sound;
+}
+
+void SolveSound(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+                std::vector<double>& Sound, bool StartIsReading) {
+  SolveMostProbableShared(Sound, PixelData(Model, Track, Trust), StartIsReading);
+}

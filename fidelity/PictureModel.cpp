@@ -1,0 +1,188 @@
+#include "fidelity/PictureModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/WorkerPool.h"
+
+namespace {
+
+// How far a pixel's kernel reaches along the track, in pixels of arc: the
+// pixel, a resampling filter's lobes and a blur's tail.
+constexpr double FootprintPixels = 2.5;
+constexpr double LeastReach = 2, MostReach = 15;  // samples; the solve takes 32 lags
+constexpr double MisfitScale = 3;      // grains
+constexpr double LeastNoise = 1.0 / 12;  // the rounding of greys to whole levels
+// Eight places of the anchor between two samples.
+constexpr int AnchorPhases = 8;
+
+double ZoneRadius(const TMeasuredGeometry& Frame, int Zone) {
+  const int Middle = Zone * TurnsPerZone + TurnsPerZone / 2;
+  return Frame.MiddleAt(Middle, 0.5);
+}
+
+// The kernel's reach in samples: the footprint over the arc one sample spans.
+double ZoneReach(const TMeasuredGeometry& Frame, int Zone) {
+  const double PixelsPerSample = 2 * std::numbers::pi * ZoneRadius(Frame, Zone) / TurnSamples;
+  return std::clamp(FootprintPixels / PixelsPerSample, LeastReach, MostReach);
+}
+
+template <class TWeigh>
+double OverAnchors(const TAlongKernel& Along, bool WholeAnchors, TWeigh&& Weigh) {
+  const int Phases = WholeAnchors ? 1 : AnchorPhases;
+  double Sum = 0;
+  for (int Phase = 0; Phase < Phases; ++Phase) {
+    const double At = WholeAnchors ? 0 : (Phase + 0.5) / Phases - 0.5;
+    const auto Reach = static_cast<int>(std::ceil(Along.Reach())) + 1;
+    for (int Sample = -Reach; Sample <= Reach; ++Sample) Sum += Weigh(Sample - At, Along.At(Sample - At));
+  }
+  return Sum / Phases;
+}
+
+}  // namespace
+
+TAlongKernel::TAlongKernel(double Reach) : FReach(std::max(FineReach, std::ceil(Reach * CoarsePerSample) / CoarsePerSample)) {
+  FWeights.assign(static_cast<std::size_t>(2 * CoarseBins() + 2 * FineReach * FinePerSample), 0);
+}
+
+int TAlongKernel::BinOf(double Offset) const {
+  if (!(Offset >= -FReach && Offset < FReach)) return -1;
+  const int Coarse = CoarseBins();
+  if (Offset < -FineReach) return static_cast<int>((Offset + FReach) * CoarsePerSample);
+  if (Offset < FineReach) return Coarse + static_cast<int>((Offset + FineReach) * FinePerSample);
+  return std::min(Bins() - 1, Coarse + static_cast<int>(2 * FineReach * FinePerSample) +
+                                  static_cast<int>((Offset - FineReach) * CoarsePerSample));
+}
+
+double TAlongKernel::BinWidth(int Bin) const {
+  const int Coarse = CoarseBins();
+  const bool Fine = Bin >= Coarse && Bin < Coarse + static_cast<int>(2 * FineReach * FinePerSample);
+  return Fine ? 1.0 / FinePerSample : 1.0 / CoarsePerSample;
+}
+
+double TAlongKernel::BinMiddle(int Bin) const {
+  const int Coarse = CoarseBins();
+  const int Fine = static_cast<int>(2 * FineReach * FinePerSample);
+  if (Bin < Coarse) return -FReach + (Bin + 0.5) / CoarsePerSample;
+  if (Bin < Coarse + Fine) return -FineReach + (Bin - Coarse + 0.5) / FinePerSample;
+  return FineReach + (Bin - Coarse - Fine + 0.5) / CoarsePerSample;
+}
+
+void TAlongKernel::SetBox() {
+  for (int Bin = 0; Bin < Bins(); ++Bin) {
+    const double Middle = BinMiddle(Bin);
+    FWeights[static_cast<std::size_t>(Bin)] = Middle >= -0.5 && Middle < 0.5 ? 1 : 0;
+  }
+}
+
+void TAlongKernel::SetCopy() {
+  std::fill(FWeights.begin(), FWeights.end(), 0);
+  FWeights[static_cast<std::size_t>(BinOf(0))] = 1;
+}
+
+double TAlongKernel::Gain(bool WholeAnchors) const {
+  return OverAnchors(*this, WholeAnchors, [](double, double Weight) { return Weight; });
+}
+
+double TAlongKernel::Centroid(bool WholeAnchors) const {
+  const double Sum = Gain(WholeAnchors);
+  if (Sum == 0) return 0;
+  return OverAnchors(*this, WholeAnchors, [](double Offset, double Weight) { return Offset * Weight; }) / Sum;
+}
+
+TAcrossProfile::TAcrossProfile(double BandWidth, double Reach)
+    : FHalf(BandWidth / 2 + std::ceil(Reach * PerPixel) / PerPixel) {
+  FWeights.assign(static_cast<std::size_t>(std::lround(2 * FHalf * PerPixel)), 0);
+  FNoise.assign(FWeights.size(), 1);
+}
+
+int TAcrossProfile::BinOf(double Across) const {
+  const double At = (Across + FHalf) * PerPixel;
+  if (!(At >= 0 && At < static_cast<double>(FWeights.size()))) return -1;
+  return static_cast<int>(At);
+}
+
+void TAcrossProfile::SetHardEdges(double BandWidth) {
+  for (int Bin = 0; Bin < Bins(); ++Bin)
+    FWeights[static_cast<std::size_t>(Bin)] = std::abs(BinMiddle(Bin)) < BandWidth / 2 ? 1 : 0;
+}
+
+void TAcrossProfile::SetEmpty() { std::fill(FWeights.begin(), FWeights.end(), 0); }
+
+void TAcrossProfile::SetNoise(double Power) { std::fill(FNoise.begin(), FNoise.end(), Power); }
+
+TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor) {
+  TPictureModel Model;
+  Model.Frame = Frame;
+  Model.Anchor = Anchor;
+  Model.Gap = Track.GapGrey;
+  for (int Zone = 0; Zone < ZoneCount; ++Zone) {
+    TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+    Part.Along = TAlongKernel(ZoneReach(Frame, Zone));
+    if (Anchor == TDrawingAnchor::PixelCentre)
+      Part.Along.SetBox();
+    else
+      Part.Along.SetCopy();
+    for (TAcrossProfile& Profile : Part.Across) Profile = TAcrossProfile(Frame.BandWidth, Track.Reach);
+    Part.Across[0].SetHardEdges(Frame.BandWidth);
+    Part.Across[1].SetEmpty();
+    Part.NoisePower = std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
+    for (TAcrossProfile& Profile : Part.Across) Profile.SetNoise(Part.NoisePower);
+  }
+  return Model;
+}
+
+TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel) {
+  double At = Pixel.Position;
+  int Profile = 0;
+  const std::int32_t Landing = Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last;
+  if (Model.Anchor != TDrawingAnchor::PixelCentre) {
+    if (Landing >= 0)
+      At = Landing;
+    else
+      Profile = 1;
+  }
+  const TAcrossProfile& Across = Part.Across[static_cast<std::size_t>(Profile)];
+  const int Bin = Across.BinOf(Pixel.Across);
+  if (Bin < 0) return {At, Profile, 0, 0};
+  return {At, Profile, Across[Bin], 1 / Across.Noise(Bin)};
+}
+
+double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
+                     const std::vector<double>& Sound) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+  const double Across = Anchor.Across;
+  if (Across == 0) return Model.Gap;
+  double Sum = 0;
+  ForEachKernelSample(Part.Along, Anchor.At, [&](std::int32_t Sample, double Weight) {
+    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
+  });
+  return Model.Gap + Across * Sum;
+}
+
+double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                   const TZoneMask& Zones) {
+  const double Scale = MisfitScale * MisfitScale * std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
+  std::array<double, TurnCount> Sums{};
+  std::array<std::size_t, TurnCount> Counts{};
+  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
+    if (!Zones[static_cast<std::size_t>(ZoneOf(Turn))]) return;
+    double Sum = 0;
+    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
+      const TTrackPixel& Pixel = Track.Pixels[At];
+      const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
+      Sum += Scale * std::log1p(Miss * Miss / Scale);
+    }
+    Sums[static_cast<std::size_t>(Turn)] = Sum;
+    Counts[static_cast<std::size_t>(Turn)] = Track.TurnStart[Turn + 1] - Track.TurnStart[Turn];
+  });
+  double Sum = 0;
+  std::size_t Count = 0;
+  for (int Turn = 0; Turn < TurnCount; ++Turn) {
+    Sum += Sums[static_cast<std::size_t>(Turn)];
+    Count += Counts[static_cast<std::size_t>(Turn)];
+  }
+  return Count ? Sum / static_cast<double>(Count) : 0;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The forward model of a spiral picture: what every pixel near the track
+// would be for a given sound.
+//
+//   pixel = gap + across(d) x sum over samples j of along(j - a) x (20 + x(j) - gap) + grain
+//
+// x(j) is the sound on the 8-bit scale, 20 the bias with which the window's
+// decoder reads a grey as a sample, gap the grey between the bands. The
+// frame (MeasuredGeometry.h) gives each pixel its place along the track and
+// its distance d across from its band's middle (TrackPixels.h). The drawing
+// is the rest, estimated from the picture alone:
+// - the anchor a, the place along the track the pixel shows: its own centre
+//   (a drawing that gives each pixel the samples around it, a vector
+//   graphics library's strokes, any resampled picture), or the first or the
+//   last sample whose ray a ray painter lands on it (which sample a pixel
+//   shows when a painter goes along the rays and later samples cover
+//   earlier ones, or the other way round);
+// - along(t), the kernel along the track, as weights of short stretches of
+//   t: a box of one sample for a pixel that copies the nearest sample, one
+//   at 0 for a ray painter's copy, a blend of neighbours for strokes whose
+//   edges overlap, wider for a resampled or blurred picture; its sum is the
+//   drawing's gain (strokes composited over one another lose some);
+// - across(d), the band's profile across, as weights of quarter pixels:
+//   hard edges or edges that blend with the gap, wider where the picture was
+//   blurred; a ray painter's pixels that no ray lands on have a profile of
+//   their own (the gap, unless the picture was blurred);
+// - the grain, the power of what the model leaves, per zone and per bin of
+//   the profile across: a band's edges are often noisier than its inside
+//   (an edge blended with the gap, a pixel whose centre lies on a hard
+//   edge and goes either way).
+// Every part is estimated per zone of five turns, since how many samples a
+// pixel spans changes with the radius. A convention the picture cannot
+// show is settled by the format: a pixel's anchor is where its ray is, so
+// the kernel is taken as it fits, without a lag of whole samples.
+#include <array>
+#include <vector>
+
+#include "fidelity/TrackLayout.h"
+#include "fidelity/TrackPixels.h"
+
+enum class TDrawingAnchor { PixelCentre, FirstLanding, LastLanding };
+
+constexpr int TurnsPerZone = 5;
+constexpr int ZoneCount = TurnCount / TurnsPerZone;
+
+inline int ZoneOf(int Turn) { return Turn / TurnsPerZone; }
+
+using TZoneMask = std::array<bool, ZoneCount>;
+constexpr TZoneMask EveryZone{true, true, true, true, true, true, true, true};
+
+// The kernel along the track: fine steps of an eighth of a sample within a
+// sample and a half of the anchor, where a sharp drawing's box has its
+// edges, and half samples out to its reach.
+class TAlongKernel {
+ public:
+  static constexpr double FineReach = 1.5;
+  static constexpr int FinePerSample = 8, CoarsePerSample = 2;
+
+  explicit TAlongKernel(double Reach = 2);
+  double Reach() const { return FReach; }
+  int Bins() const { return static_cast<int>(FWeights.size()); }
+  // The bin of t, or -1 beyond the reach.
+  int BinOf(double Offset) const;
+  double BinMiddle(int Bin) const;
+  double BinWidth(int Bin) const;
+  double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
+  double operator[](int Bin) const { return FWeights[static_cast<std::size_t>(Bin)]; }
+  double At(double Offset) const {
+    const int Bin = BinOf(Offset);
+    return Bin < 0 ? 0 : FWeights[static_cast<std::size_t>(Bin)];
+  }
+  // One sample's box about the anchor, or a copy of the sample at it.
+  void SetBox();
+  void SetCopy();
+  // The weight a constant sound gets, and where the weights' middle lies in
+  // samples: over anchors between samples, or at whole ones (a ray
+  // painter's).
+  double Gain(bool WholeAnchors) const;
+  double Centroid(bool WholeAnchors) const;
+
+ private:
+  int CoarseBins() const { return static_cast<int>((FReach - FineReach) * CoarsePerSample); }
+  double FReach;
+  std::vector<double> FWeights;
+};
+
+// The profile across the band, in quarter pixels out to the kept reach.
+class TAcrossProfile {
+ public:
+  static constexpr int PerPixel = 4;
+
+  // Bins from the band's edges outward, so that a hard edge falls between two.
+  TAcrossProfile(double BandWidth = 1, double Reach = 1);
+  double Half() const { return FHalf; }
+  int Bins() const { return static_cast<int>(FWeights.size()); }
+  int BinOf(double Across) const;
+  double BinMiddle(int Bin) const { return -FHalf + (Bin + 0.5) / PerPixel; }
+  double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
+  double operator[](int Bin) const { return FWeights[static_cast<std::size_t>(Bin)]; }
+  double At(double Across) const {
+    const int Bin = BinOf(Across);
+    return Bin < 0 ? 0 : FWeights[static_cast<std::size_t>(Bin)];
+  }
+  // The grain power of the pixels in each bin, grey levels squared.
+  double& Noise(int Bin) { return FNoise[static_cast<std::size_t>(Bin)]; }
+  double Noise(int Bin) const { return FNoise[static_cast<std::size_t>(Bin)]; }
+  // 1 within half the band's width, 0 beyond.
+  void SetHardEdges(double BandWidth);
+  void SetEmpty();
+  void SetNoise(double Power);
+
+ private:
+  double FHalf;
+  std::vector<double> FWeights, FNoise;
+};
+
+struct TZoneModel {
+  TAlongKernel Along;
+  std::array<TAcrossProfile, 2> Across;  // pixels a ray lands on (or all, anchored at their centre), and the rest
+  double NoisePower = 1;                 // grey levels squared per pixel, of most of the zone's pixels
+};
+
+struct TPictureModel {
+  TMeasuredGeometry Frame;
+  TDrawingAnchor Anchor = TDrawingAnchor::PixelCentre;
+  double Gap = 0;
+  std::array<TZoneModel, ZoneCount> Zones;
+};
+
+// The drawing a picture starts from: the anchor given, a box or a copy
+// along, hard edges across at the measured band width, the gap's grain.
+TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor);
+
+// Where the pixel's kernel is centred, which of the zone's profiles it
+// takes, what the profile is there and how much the pixel can say (the
+// inverse of its bin's grain power).
+struct TPixelAnchor {
+  double At;
+  int Profile;
+  double Across;
+  double Information;
+};
+TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel);
+
+// Calls Visit(Sample, Weight) for every sample of the sound the pixel's
+// kernel reaches; samples beyond the sound's ends show the gap.
+template <class TVisit>
+void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
+  const double Reach = Along.Reach();
+  const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(At - Reach)));
+  const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(At + Reach)));
+  for (std::int32_t Sample = First; Sample < End; ++Sample) {
+    const double Weight = Along.At(Sample - At);
+    if (Weight != 0) Visit(Sample, Weight);
+  }
+}
+
+// The pixel's grey under Model for Sound.
+double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
+                     const std::vector<double>& Sound);
+
+// How far the model misses the pixels: the mean over the kept pixels of
+// Zones of s^2 log(1 + m^2 / s^2), m a pixel's miss and s three times the
+// grain of the gap pixels (at the least the greys' rounding). Like m^2 for
+// a small miss, it counts the few pixels far off any model (JPEG's blocks,
+// a blot) as little more than a large one, so that models and sounds are
+// told apart by how they explain the most of the picture. Grey levels
+// squared.
+double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                   const TZoneMask& Zones = EveryZone);

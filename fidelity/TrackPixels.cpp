@@ -1,0 +1,184 @@
+#include "fidelity/TrackPixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fidelity/BandFit.h"
+#include "platform/WorkerPool.h"
+
+namespace {
+
+constexpr std::int32_t RowsPerPiece = 16;
+// Gap pixels lie at least this far beyond a band's edge.
+constexpr double GapMargin = 1.5;
+
+// Which samples a ray painter lands on each pixel of the track's square:
+// every sample's ray, from the centre at its bearing, sampled at each whole
+// drawn column of its turn's band (radius falling along the turn as the band
+// does) and rounded to the nearest pixel.
+class TLandings {
+ public:
+  TLandings(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
+    const double Outer = Geometry.OuterRadius() + Geometry.BandWidth + 2;
+    FFirstRow = std::max(0L, std::lround(std::floor(Geometry.Centre.Row - Outer)));
+    FFirstColumn = std::max(0L, std::lround(std::floor(Geometry.Centre.Column - Outer)));
+    FRows = std::max(0L, std::min<long>(Picture.Height, std::lround(Geometry.Centre.Row + Outer) + 1) - FFirstRow);
+    FColumns = std::max(0L, std::min<long>(Picture.Width, std::lround(Geometry.Centre.Column + Outer) + 1) - FFirstColumn);
+    // One place more, for every pixel outside the square.
+    FOutside = static_cast<std::size_t>(FRows * FColumns);
+    FFirst.assign(FOutside + 1, -1);
+    FLast.assign(FOutside + 1, -1);
+    Cast(Geometry);
+  }
+
+  std::int32_t First(std::int32_t Row, std::int32_t Column) const { return FFirst[IndexOf(Row, Column)]; }
+  std::int32_t Last(std::int32_t Row, std::int32_t Column) const { return FLast[IndexOf(Row, Column)]; }
+
+ private:
+  std::size_t IndexOf(std::int32_t Row, std::int32_t Column) const {
+    const long Down = Row - FFirstRow, Across = Column - FFirstColumn;
+    if (Down < 0 || Across < 0 || Down >= FRows || Across >= FColumns) return FOutside;
+    return static_cast<std::size_t>(Down * FColumns + Across);
+  }
+
+  // Each turn's band holds as many whole columns as its drawn width, evenly
+  // about its middle; a column's radius falls along the turn as the band does.
+  void Cast(const TMeasuredGeometry& Geometry) {
+    const double Scale = Geometry.Scale();
+    const int Columns = std::max(1, static_cast<int>(std::lround(Geometry.BandWidth / Scale)));
+    const double FallPerSample = Geometry.PixelsPerTurn / TurnSamples;
+    std::vector<double> Down(TurnSamples), Across(TurnSamples);
+    for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
+      const double Bearing = Radians(Geometry.StartBearing - Row * (360.0 / TurnSamples));
+      Down[Row] = -std::cos(Bearing);
+      Across[Row] = std::sin(Bearing);
+    }
+    for (int Turn = 0; Turn < TurnCount; ++Turn) {
+      const double FirstRadius = Geometry.TurnMiddles[Turn] - Scale * (Columns - 1) / 2.0;
+      for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
+        const std::int32_t Sample = Turn * TurnSamples + Row;
+        for (int Column = 0; Column < Columns; ++Column) {
+          const double Radius = FirstRadius + Column * Scale - Row * FallPerSample;
+          const auto PixelRow = static_cast<std::int32_t>(std::floor(Geometry.Centre.Row + Radius * Down[Row] + 0.5));
+          const auto PixelColumn =
+              static_cast<std::int32_t>(std::floor(Geometry.Centre.Column + Radius * Across[Row] + 0.5));
+          const std::size_t At = IndexOf(PixelRow, PixelColumn);
+          if (At == FOutside) continue;
+          if (FFirst[At] < 0) FFirst[At] = Sample;
+          FLast[At] = Sample;
+        }
+      }
+    }
+  }
+
+  long FFirstRow = 0, FFirstColumn = 0, FRows = 0, FColumns = 0;
+  std::size_t FOutside = 0;
+  std::vector<std::int32_t> FFirst, FLast;
+};
+
+struct TPiece {
+  std::vector<TTrackPixel> Pixels;
+  std::vector<std::uint8_t> Turns;
+  std::vector<float> Gaps;
+};
+
+void CollectRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, const TLandings& Landings,
+                 double Reach, std::int32_t FirstRow, std::int32_t EndRow, TPiece& Piece) {
+  const double Inner = std::max(0.0, Geometry.TurnMiddles[TurnCount - 1] - Geometry.PixelsPerTurn -
+                                         Geometry.BandWidth / 2 - Reach - 1);
+  const double Outer = Geometry.OuterRadius() + Geometry.BandWidth / 2 + Reach + 1;
+  const double Kept = Geometry.BandWidth / 2 + Reach;
+  const double GapFrom = Geometry.BandWidth / 2 + GapMargin;
+  const double GapTo = Geometry.PixelsPerTurn - GapFrom;
+  for (std::int32_t Row = FirstRow; Row < EndRow; ++Row) {
+    const double Down = Row - Geometry.Centre.Row;
+    if (std::abs(Down) > Outer) continue;
+    const double Span = std::sqrt(Outer * Outer - Down * Down);
+    const auto Left = static_cast<std::int32_t>(std::max(0.0, std::ceil(Geometry.Centre.Column - Span)));
+    const auto Right = static_cast<std::int32_t>(
+        std::min<double>(Picture.Width - 1, std::floor(Geometry.Centre.Column + Span)));
+    for (std::int32_t Column = Left; Column <= Right; ++Column) {
+      const double Across = Column - Geometry.Centre.Column;
+      const double Radius = std::sqrt(Down * Down + Across * Across);
+      if (Radius < Inner) continue;
+      const double Fraction = TurnFraction(Geometry.StartBearing, BearingOf(Geometry.Centre, Row, Column));
+      const double Straightened = Radius + Fraction * Geometry.PixelsPerTurn;
+      const int Turn = TurnAtStraightened(Geometry, Straightened);
+      if (Turn < 0) continue;
+      const double Off = Straightened - Geometry.TurnMiddles[Turn];
+      const float Value = GreyAt(Picture, Row, Column);
+      // Between two bands, both measured: a gap pixel.
+      const double Beyond = Off < 0 ? -Off : Off;
+      if (Beyond >= GapFrom && Beyond <= GapTo && (Off > 0 ? Turn > 0 : Turn < TurnCount - 1))
+        Piece.Gaps.push_back(Value);
+      if (Beyond > Kept) continue;
+      Piece.Pixels.push_back({(Turn + Fraction) * TurnSamples, static_cast<float>(Off), Value,
+                              Landings.First(Row, Column), Landings.Last(Row, Column)});
+      Piece.Turns.push_back(static_cast<std::uint8_t>(Turn));
+    }
+  }
+}
+
+double MedianOf(std::vector<float>& Values) {
+  if (Values.empty()) return 0;
+  const auto Middle = Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2);
+  std::nth_element(Values.begin(), Middle, Values.end());
+  return *Middle;
+}
+
+// The grain's sigma from the median absolute deviation of whole grey
+// levels about their median, each level's count taken as spread evenly over
+// its unit of width: the plain median of whole levels comes out a whole
+// level (3 for a grain of 4, 2 for 2.5), far too coarse, while the median
+// keeps the estimate robust to what is not grain (a recompression's
+// ringing, a stray band pixel).
+double GrainOf(const std::vector<float>& Values, double Median) {
+  std::vector<long> Counts;
+  for (const float Value : Values) {
+    const auto Deviation = static_cast<std::size_t>(std::lround(std::abs(Value - Median)));
+    if (Deviation >= Counts.size()) Counts.resize(Deviation + 1, 0);
+    ++Counts[Deviation];
+  }
+  if (Counts.size() <= 1) return 0;
+  // Deviation 0 covers [0, 0.5), deviation d > 0 covers [d - 0.5, d + 0.5).
+  const double Half = static_cast<double>(Values.size()) / 2;
+  double Below = 0;
+  for (std::size_t Deviation = 0; Deviation < Counts.size(); ++Deviation) {
+    const double Count = static_cast<double>(Counts[Deviation]);
+    if (Below + Count >= Half) {
+      const double From = Deviation == 0 ? 0 : Deviation - 0.5, Width = Deviation == 0 ? 0.5 : 1;
+      return 1.4826 * (From + Width * (Half - Below) / Count);
+    }
+    Below += Count;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach) {
+  const TLandings Landings(Picture, Geometry);
+  const std::int32_t Pieces = (Picture.Height + RowsPerPiece - 1) / RowsPerPiece;
+  std::vector<TPiece> Collected(static_cast<std::size_t>(Pieces));
+  TWorkerPool::Shared().RunInPieces(Pieces, 1, [&](int, std::int32_t First, std::int32_t) {
+    CollectRows(Picture, Geometry, Landings, Reach, First * RowsPerPiece,
+                std::min(Picture.Height, (First + 1) * RowsPerPiece), Collected[static_cast<std::size_t>(First)]);
+  });
+  TTrackPixels Track;
+  Track.Reach = Reach;
+  std::array<std::size_t, TurnCount> Counts{};
+  std::vector<float> Gaps;
+  for (const TPiece& Piece : Collected) {
+    for (const std::uint8_t Turn : Piece.Turns) ++Counts[Turn];
+    Gaps.insert(Gaps.end(), Piece.Gaps.begin(), Piece.Gaps.end());
+  }
+  for (int Turn = 0; Turn < TurnCount; ++Turn) Track.TurnStart[Turn + 1] = Track.TurnStart[Turn] + Counts[Turn];
+  Track.Pixels.resize(Track.TurnStart[TurnCount]);
+  std::array<std::size_t, TurnCount> Next{};
+  std::copy(Track.TurnStart.begin(), Track.TurnStart.end() - 1, Next.begin());
+  for (const TPiece& Piece : Collected)
+    for (std::size_t At = 0; At < Piece.Pixels.size(); ++At) Track.Pixels[Next[Piece.Turns[At]]++] = Piece.Pixels[At];
+  Track.GapGrey = MedianOf(Gaps);
+  Track.GrainSigma = GrainOf(Gaps, Track.GapGrey);
+  return Track;
+}

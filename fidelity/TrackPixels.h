@@ -1,0 +1,33 @@
+#pragma once
+// Every picture pixel near the track, in the track's own coordinates: how
+// far along the track it lies (in samples, continuous from sample 0's ray),
+// how far across from its band's middle, and which samples a painter that
+// casts each sample's ray through the band's whole unwrapped columns would
+// have landed on it. The forward model (PictureModel.h) reads nothing else
+// of the picture.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "fidelity/MeasuredGeometry.h"
+#include "platform/Bitmap24.h"
+
+struct TTrackPixel {
+  double Position;     // samples along the track: turn x 11025 + the fraction of a turn x 11025
+  float Across;        // pixels outward from the band's middle
+  float Value;         // grey
+  std::int32_t First;  // the first and last sample whose ray lands here; -1 for none
+  std::int32_t Last;
+};
+
+struct TTrackPixels {
+  std::vector<TTrackPixel> Pixels;                   // turn after turn, the outermost first
+  std::array<std::size_t, TurnCount + 1> TurnStart{};  // Pixels[TurnStart[k] .. TurnStart[k + 1]) are turn k's
+  double Reach = 0;      // pixels beyond the band's edge that are kept
+  double GapGrey = 0;    // the grey between the bands
+  double GrainSigma = 0; // grey levels, of the gap pixels
+};
+
+// Pixels whose distance from their band's middle is at most half the band
+// width plus Reach.
+TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach);
