@@ -14,6 +14,7 @@
 #include "decoder/DiscCentre.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/RowTable.h"
+#include "tests/support/BandPlace.h"
 
 namespace {
 
@@ -28,10 +29,6 @@ std::vector<std::uint8_t> CountingSound() {
   for (std::size_t At = 0; At < SampleCount; ++At)
     Sound[At] = static_cast<std::uint8_t>((At * 7 + At / TurnLength * 3) % 256);
   return Sound;
-}
-
-std::uint8_t Red(const TBitmap24& Picture, std::int32_t Row, std::int32_t Column) {
-  return Picture.ScanLine(Row)[3 * Column + 2];
 }
 
 std::uint64_t PixelHash(const TBitmap24& Picture) {
@@ -68,39 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TRaysCase{"Width7Aside", {2100, 2000, 1010, 1050, 7}, 0x4509047adbbc2eff}),
     [](const testing::TestParamInfo<TRaysCase>& Info) { return Info.param.Name; });
 
-// Where a drawing puts a turn's band, measured on the picture of a steady
-// sound: the mean radius of the pixels near the turn in the first quarter
-// turn, each weighted by how far it is above the gap's grey, with the band's
-// inward drift along the turn taken off. The drift is 916/39 / 22050 pixels
-// a sample, 720/22050 degrees of bearing apart.
-struct TPlaneGeometry {
-  double Radius;
-  double Position;  // along the turn: the bearing's distance from 90 degrees in samples
-};
-
-TPlaneGeometry GeometryOf(const TSpiralLayout& Layout, std::int32_t Row, std::int32_t Column) {
-  const std::complex<double> Pixel(Column - Layout.CentreColumn, Layout.CentreRow - Row);
-  const double Degrees = std::fmod(std::arg(Pixel) * 180 / std::numbers::pi + 360, 360);
-  return {std::abs(Pixel), Degrees / (720.0 / 22050.0)};
-}
-
-constexpr double InwardPerSample = 916.0 / 39.0 / 22050.0;
-
-double MeasuredMiddle(const TBitmap24& Picture, const TSpiralLayout& Layout, double Nominal) {
-  double Weights = 0, Sum = 0;
-  const auto Reach = static_cast<std::int32_t>(Nominal + Layout.TrackWidth);
-  for (std::int32_t Row = Layout.CentreRow - Reach; Row <= Layout.CentreRow; ++Row)
-    for (std::int32_t Column = Layout.CentreColumn; Column <= Layout.CentreColumn + Reach; ++Column) {
-      const TPlaneGeometry At = GeometryOf(Layout, Row, Column);
-      const double Undrifted = At.Radius + At.Position * InwardPerSample;
-      if (At.Position > 2700 || std::abs(Undrifted - Nominal) > Layout.TrackWidth / 2.0 + 2) continue;
-      const double Weight = Red(Picture, Row, Column) - BackgroundGrey;
-      Weights += Weight;
-      Sum += Weight * Undrifted;
-    }
-  return Sum / Weights;
-}
-
 struct TPlaceCase {
   const char* Name;
   TDrawingStyle Style;
@@ -109,8 +73,6 @@ struct TPlaceCase {
 
 class BandPlace : public testing::TestWithParam<TPlaceCase> {};
 
-// Turn k's band middle at its start is 954 + (w - 1)/2 less k x 458/39
-// columns, rounded on whole turns (which leaves 956 - TrackColumnOf(k)).
 TEST_P(BandPlace, IsTheTurnsColumnExactOrRounded) {
   const TPlaceCase& Case = GetParam();
   TSpiralLayout Layout;
@@ -118,9 +80,7 @@ TEST_P(BandPlace, IsTheTurnsColumnExactOrRounded) {
   TBitmap24 Picture;
   DrawSpiral(std::vector<std::uint8_t>(SampleCount, 180), SampleRate, Layout, Case.Style, Picture);
   for (const int Track : {1, 3, 7, 20, 39}) {
-    const double Exact = Track * 458.0 / 39.0;
-    const double Inward = Case.Style.Turns == TTurns::Whole ? std::nearbyint(Exact) : Exact;
-    const double Nominal = 954 + (Case.TrackWidth - 1) / 2.0 - Inward;
+    const double Nominal = NominalMiddle(Track, Case.TrackWidth, Case.Style.Turns);
     EXPECT_NEAR(MeasuredMiddle(Picture, Layout, Nominal), Nominal, 0.04) << "turn " << Track;
   }
 }
