@@ -26,6 +26,9 @@ namespace {
 
 constexpr const char* ProgramName = "korvane-encode";
 
+static_assert(DefaultDrawing.Kind == TDrawingKind::Nearest && DefaultDrawing.Turns == TTurns::Continuous,
+              "the help names the default drawing");
+
 constexpr const char* Usage =
     "Usage: korvane-encode [OPTION]... SOUND.wav PICTURE.png\n"
     "Draw a 22,050 Hz 8-bit mono PCM sound as a spiral picture: 40 turns of half\n"
@@ -43,6 +46,17 @@ constexpr const char* Usage =
     "  --track-width N    width of each band in decoded columns, 3 to 7 (default\n"
     "                     5, the only one the decoder finds at its exact column;\n"
     "                     the exact decode reads only 4 to 6 reliably)\n"
+    "  --drawing NAME     how the samples become pixels (default nearest):\n"
+    "                     rays     each band pixel painted where the decoder reads\n"
+    "                              it, a later sample over an earlier one\n"
+    "                     nearest  each pixel shows the sample whose ray passes\n"
+    "                              nearest its centre\n"
+    "                     strokes  each sample an anti-aliased stroke of the\n"
+    "                              track's middle line (drawn by cairo)\n"
+    "  --turns KIND       where each turn's band lies (default continuous):\n"
+    "                     whole       on the whole column nearest the turn's place,\n"
+    "                                 stepping at the start ray\n"
+    "                     continuous  at its exact place, one continuous spiral\n"
     "  --blur SIGMA       blur the picture with a Gaussian of SIGMA pixels, 0 to 10\n"
     "                     (default 0), as a soft scan would\n"
     "  --noise SIGMA      add normal grain of SIGMA grey levels to every pixel,\n"
@@ -58,6 +72,7 @@ constexpr const char* Usage =
 
 struct TOptions {
   TSpiralLayout Layout;
+  TDrawingStyle Style = DefaultDrawing;
   TDegradation Damage;
   std::string Sound;
   std::string Picture;
@@ -86,6 +101,28 @@ std::uint64_t SeedOf(const std::string& Text) {
   if (Error != std::errc() || End != Text.data() + Text.size())
     UsageError(ProgramName, "option '--seed' needs a whole number, not '" + Text + "'");
   return Value;
+}
+
+template <class TChoice>
+struct TNamed {
+  const char* Name;
+  TChoice Value;
+};
+
+constexpr TNamed<TDrawingKind> DrawingNames[] = {
+    {"rays", TDrawingKind::Rays}, {"nearest", TDrawingKind::Nearest}, {"strokes", TDrawingKind::Strokes}};
+constexpr TNamed<TTurns> TurnsNames[] = {{"whole", TTurns::Whole}, {"continuous", TTurns::Continuous}};
+
+// One of Names, a usage error listing them otherwise.
+template <class TChoice, std::size_t Count>
+TChoice ChoiceOf(const std::string& Option, const std::string& Text,
+                 const TNamed<TChoice> (&Names)[Count]) {
+  std::string Listed;
+  for (const TNamed<TChoice>& Named : Names) {
+    if (Text == Named.Name) return Named.Value;
+    Listed += (Listed.empty() ? "" : " or ") + std::string(Named.Name);
+  }
+  UsageError(ProgramName, "option '" + Option + "' needs " + Listed + ", not '" + Text + "'");
 }
 
 // "AxB" or "A,B" into two numbers, a usage error otherwise.
@@ -137,6 +174,10 @@ TOptions ParseOptions(int ArgCount, char** Args) {
       const auto Width = NumberOf(Text);
       if (!Width) UsageError(ProgramName, "option '--track-width' needs a number, not '" + Text + "'");
       Options.Layout.TrackWidth = *Width;
+    } else if (Arg == "--drawing") {
+      Options.Style.Kind = ChoiceOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), DrawingNames);
+    } else if (Arg == "--turns") {
+      Options.Style.Turns = ChoiceOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), TurnsNames);
     } else if (Arg == "--blur") {
       Options.Damage.BlurSigma = SigmaOf(Arg, OptionValue(ProgramName, ArgCount, Args, At), 10);
     } else if (Arg == "--noise" || Arg == "--grain") {
@@ -198,7 +239,8 @@ int main(int ArgCount, char** Args) {
   }
   try {
     TBitmap24 Picture;
-    DrawSpiral(FittedSamples(Wave, Header), Format.SampleRate, Options.Layout, Picture);
+    DrawSpiral(FittedSamples(Wave, Header), Format.SampleRate, Options.Layout, Options.Style,
+               Picture);
     Degrade(Options.Damage, Picture);
     SavePngFile(TruecolourImage(Picture), Options.Picture);
     WarnAboutMissedTurns(Picture, Format, Header.DataSize, Options.Picture);

@@ -1,5 +1,7 @@
 #include "encoder/SpiralLayout.h"
 
+#include "decoder/Geometry.h"
+
 namespace {
 
 constexpr std::int32_t OutermostTrackColumn = 956;
@@ -33,4 +35,18 @@ TLayoutFault CheckLayout(const TSpiralLayout& Layout) {
 std::int32_t TrackColumnOf(int Track) {
   // Track x 458/39 rounded to nearest; never a half, as 39 is odd.
   return OutermostTrackColumn - (Track * 458 * 2 + 39) / 78;
+}
+
+long double BandFirstRadius(int Track, TTurns Turns) {
+  if (Turns == TTurns::Whole) return BandFirstColumn(TrackColumnOf(Track));
+  return static_cast<long double>(BandFirstColumn(OutermostTrackColumn)) - Track * 458.0L / 39.0L;
+}
+
+TTrackPath::TTrackPath(std::int32_t SampleRate, std::int32_t TrackWidth, TTurns Turns)
+    : TurnLength(UnwrappedHeightFor(SampleRate)),
+      BearingStep(720.0 / SampleRate),
+      RadiusStep(916.0 / 39.0 / SampleRate) {
+  for (int Track = 0; Track < static_cast<int>(FirstMiddle.size()); ++Track)
+    FirstMiddle[static_cast<std::size_t>(Track)] =
+        static_cast<double>(BandFirstRadius(Track, Turns)) + (TrackWidth - 1) / 2.0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Where the encoder draws: picture size, disc centre and band width, and the
 // unwrapped column each turn lands on when the decoder reads the picture.
+#include <array>
 #include <cstdint>
+
+#include "decoder/TrackScan.h"
 
 struct TSpiralLayout {
   std::int32_t Width = 2048;
@@ -46,3 +49,50 @@ std::int32_t TrackColumnOf(int Track);
 
 // The first unwrapped column of the band around TrackColumn.
 inline std::int32_t BandFirstColumn(std::int32_t TrackColumn) { return TrackColumn - 2; }
+
+// How the samples become pixels. Rays: each band pixel of the unwrapped
+// raster painted where the decoder's sampling of it lands, a later row over
+// an earlier one. Nearest: each pixel of the ring shows the sample whose ray
+// passes nearest its centre. Strokes: each sample an anti-aliased stroke of
+// the track's middle line, drawn by a vector graphics library.
+enum class TDrawingKind { Rays, Nearest, Strokes };
+// Where each turn's band lies: on the whole unwrapped column TrackColumnOf
+// gives, so that the track steps at the start ray from one turn to the next,
+// or at Track x 458/39 columns exactly, one continuous spiral.
+enum class TTurns { Whole, Continuous };
+
+struct TDrawingStyle {
+  TDrawingKind Kind = TDrawingKind::Rays;
+  TTurns Turns = TTurns::Whole;
+};
+
+// The drawing korvane-encode makes unless told otherwise: the one the exact
+// decoder reads best. Measured over speech, recorded speech and music at
+// widths 4 to 6, nearest rays on the continuous spiral read back 1 to 4 dB
+// better than rays at widths 5 and 6 (rays lose the rows a later row paints
+// over) and about as well at width 4, where nearest rays on whole turns
+// leave the decoder's outer column on the band's edge.
+constexpr TDrawingStyle DefaultDrawing{TDrawingKind::Nearest, TTurns::Continuous};
+
+// The radius of the first column of turn Track's band at the turn's first
+// row: BandFirstColumn(TrackColumnOf(Track)), or with continuous turns the
+// same without the rounding. Each later row lies RadiusStep further in.
+long double BandFirstRadius(int Track, TTurns Turns);
+
+// The track's middle line in plain doubles, for the drawings that place
+// pixels by distance rather than by the decoder's sampling: at fractional
+// position Position of turn Track (sample i's ray at Position i), the bearing
+// and the radius of the band's middle.
+struct TTrackPath {
+  TTrackPath(std::int32_t SampleRate, std::int32_t TrackWidth, TTurns Turns);
+
+  double BearingDegrees(double Position) const { return 90 - Position * BearingStep; }
+  double MiddleRadius(int Track, double Position) const {
+    return FirstMiddle[static_cast<std::size_t>(Track)] - Position * RadiusStep;
+  }
+
+  std::int32_t TurnLength;
+  double BearingStep;  // degrees per sample
+  double RadiusStep;   // pixels per sample
+  std::array<double, TrackLimit> FirstMiddle;
+};

@@ -19,6 +19,7 @@ Packages=(
   clang libclang-rt-14-dev
   time
   libeigen3-dev espeak-ng sox
+  libcairo2-dev imagemagick alsa-utils pocketsphinx pocketsphinx-en-us
   help2man librsvg2-bin desktop-file-utils appstream bash-completion man-db
   dpkg-dev lintian
 )

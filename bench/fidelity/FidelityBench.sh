@@ -1,124 +1,215 @@
 #!/bin/sh
-# The high-fidelity decoder's quality table: speech (a sentence spoken by
-# espeak-ng) and music (the demo tune), drawn by korvane-encode at track
-# widths 3, 5 and 7, clean, with grain of sigma 4, and with grain of 2.5
-# over a blur of 0.6. For each picture it prints the SNR against the drawn
-# sound and the processor time (user + system) and wall time of one whole
-# korvane-decode run, exact and high side by side, and the largest peak
-# memory of the high runs. Then the same two sounds drawn and damaged
-# (resized, turned, moved on the canvas, recompressed through JPEG): exact
-# and high side by side, the geometry the high decode measured against the
-# true one, and the median processor and wall time of RUNS high runs (1 if
-# not given). Needs espeak-ng and sox, and a build with the tests (their
-# code damages the pictures).
-# Usage: FidelityBench.sh BUILD-DIR [RUNS]
+# The fidelity benchmark over the picture family (tests/support): each sound
+# (the demo tune, a sentence spoken by espeak-ng, a recorded human voice)
+# drawn by each drawing (korvane-encode's rays, nearest and strokes on whole
+# or continuous turns, and an SVG rasterised by librsvg), decoded exact and
+# high. Two tables:
+#   clean: track widths 4 to 7, and grain of sigma 3 over a blur of 0.5 at
+#     width 5;
+#   damaged: width 5, resized by ImageMagick (Lanczos 0.92, Mitchell 1.06,
+#     Triangle 0.90) and by our own warp (1.10), turned by ImageMagick 2.5 and
+#     5 degrees, recompressed as JPEG 85, shrunk to 75 % as a screenshot is
+#     (Triangle), moved 60 rows down and 40 columns left; beside the exact
+#     decode of the damaged picture, that of the same picture undamaged.
+# For each picture: the SNR of the exact and the high decode against the
+# drawn sound, the high decode's best lag (-3..3; -1 is a sample late), the
+# recogniser's word error rate on speech (the drawn sound, the exact and the
+# high decode), and the processor time (user + system), wall time and peak
+# memory of the whole korvane-decode process (the median of RUNS high runs).
+# The decodes run on processors 0 and 1 where the machine has more than 2;
+# the recogniser, pocketsphinx, runs once the decodes are done, on the other
+# processors.
+#
+# Usage: FidelityBench.sh BUILD-DIR [RUNS] [--drawing NAME] [--sound NAME]
+#                         [--clean | --damaged] [--no-words]
+#   --drawing NAME  only drawings whose name starts so: rays, nearest-whole, svg, ...
+#   --sound NAME    only tune, espeak or recorded
+#   --clean         only the clean table; --damaged only the damaged one
+#   --no-words      no recogniser (the slowest part)
+# A slice for a minute: FidelityBench.sh build --drawing nearest-continuous --sound recorded --clean
+# Needs a build with the tests (their code draws the family), ImageMagick,
+# librsvg, sox and pocketsphinx with its US English model.
 set -eu
 Build=$(cd "$1" && pwd)
-Runs=${2:-1}
+shift
+Runs=1
+Only=""
+OnlySound=""
+Tables="clean damaged"
+Words=yes
+while [ $# -gt 0 ]; do
+  case $1 in
+    --drawing) Only=$2; shift ;;
+    --sound) OnlySound=$2; shift ;;
+    --clean) Tables=clean ;;
+    --damaged) Tables=damaged ;;
+    --no-words) Words=no ;;
+    [0-9]*) Runs=$1 ;;
+    *) echo "FidelityBench.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
+Processors=$(nproc)
+Pin=""
+[ "$Processors" -gt 2 ] && Pin="taskset -c 0,1"
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
+trap 'exit 1' INT TERM
 cd "$Work"
-espeak-ng -w spoken.wav "The north wind and the sun were disputing which was the stronger, when a traveller came along wrapped in a warm cloak. They agreed that the one who first succeeded in making the traveller take his cloak off should be considered stronger than the other. Then the north wind blew as hard as he could, but the more he blew the more closely did the traveller fold his cloak around him."
-sox -D spoken.wav -r 22050 -b 8 -c 1 -e unsigned-integer speech.wav
-"$Build/demo/korvane-demo-tune" music.wav
+mkdir heard
 
-# Runs korvane-decode with the given options on $Picture (picture.png if
-# not set), what it says going to said.txt; prints "SNR processor-seconds
-# wall-seconds peak-KB", the SNR "failed" where the decode refused.
+# Runs korvane-decode with the given options on $1, the sound going to
+# decoded.wav; prints "SNR processor-seconds wall-seconds peak-KB", the SNR
+# "failed" where the decode refused.
 decode() {
-  rm -f picture.wav
+  Picture=$1
+  shift
+  rm -f decoded/*.wav decoded.wav
   Snr=failed
-  /usr/bin/time -f "%U %S %e %M" -o time.txt "$Build/cli/korvane-decode" "$@" "${Picture:-picture.png}" \
-    >said.txt 2>&1 && Snr=$("$Build/bench/fidelity/fidelity_snr" "$Sound.wav" picture.wav)
+  # shellcheck disable=SC2086
+  /usr/bin/time -f "%U %S %e %M" -o time.txt $Pin "$Build/cli/korvane-decode" --output-dir decoded "$@" \
+    "$Picture" >said.txt 2>&1 && mv decoded/*.wav decoded.wav &&
+    Snr=$("$Build/bench/fidelity/fidelity_snr" "$SoundFile" decoded.wav)
   # The last line: time puts the status of a failed run before it.
   tail -n 1 time.txt | awk -v s="$Snr" '{ printf "%s %.2f %.2f %d\n", s, $1 + $2, $3, $4 }'
 }
+mkdir decoded
 
-printf "%-8s %5s  %-16s %8s %7s %7s  %8s %7s %7s\n" picture width damage \
-  "exact dB" "cpu s" "wall s" "high dB" "cpu s" "wall s"
-Peak=0
-for Sound in speech music; do
-  for Width in 3 5 7; do
-    for Damage in clean grain4 grain2.5+blur0.6; do
-      case $Damage in
-        clean) Options="" ;;
-        grain4) Options="--noise 4" ;;
-        grain2.5+blur0.6) Options="--noise 2.5 --blur 0.6" ;;
-      esac
-      # shellcheck disable=SC2086
-      "$Build/cli/korvane-encode" $Options --track-width "$Width" "$Sound.wav" picture.png 2>/dev/null
-      set -- $(decode)
-      Exact="$1 $2 $3"
-      set -- $(decode --quality high --bits 16)
-      High="$1 $2 $3"
-      [ "$4" -gt "$Peak" ] && Peak=$4
-      set -- $Exact $High
-      printf "%-8s %5s  %-16s %8s %7s %7s  %8s %7s %7s\n" "$Sound" "$Width" "$Damage" "$@"
+Median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Queues decoded.wav (or $2) for the recogniser as heard/$1.wav, 16 kHz 16-bit.
+queue_words() {
+  [ "$Words" = yes ] && [ -s words.txt ] && [ -f "${2:-decoded.wav}" ] &&
+    sox -V1 "${2:-decoded.wav}" -r 16000 -b 16 -e signed-integer -c 1 "heard/$1.wav" trim 0 20
+  return 0
+}
+
+# One picture: family_picture's settings; appends its row to rows.txt as
+# "TABLE DRAWING SOUND WIDTH DAMAGE exact cpu wall high cpu wall peak lag".
+Row=0
+picture_row() {
+  Table=$1 Drawing=$2 Turns=$3 Sound=$4 Width=$5 Damage=$6
+  shift 6
+  Row=$((Row + 1))
+  rm -rf picture && mkdir picture
+  Made=$("$Build/bench/fidelity/family_picture" sound="$Sound" drawing="$Drawing" turns="$Turns" \
+    width="$Width" folder=picture "$@")
+  set -- $Made
+  File=$1 Png=$2 SoundFile=$3
+  cp picture/words.txt words.txt
+  if [ "$Words" = yes ] && [ -s words.txt ] && [ ! -f "heard/drawn-$Sound.wav" ]; then
+    cp words.txt "words-$Sound.txt"
+    queue_words "drawn-$Sound" "$SoundFile"
+  fi
+  Exact=$(decode "$Png")
+  queue_words "$Row-exact"
+  : >cpu.txt
+  : >wall.txt
+  Run=0
+  while [ "$Run" -lt "$Runs" ]; do
+    set -- $(decode "$File" --quality high --bits 16)
+    High=$1 Peak=$4
+    echo "$2" >>cpu.txt
+    echo "$3" >>wall.txt
+    Run=$((Run + 1))
+  done
+  Lag=-
+  [ "$High" != failed ] && Lag=$("$Build/bench/fidelity/fidelity_lag" "$SoundFile" decoded.wav)
+  queue_words "$Row-high"
+  echo "$Row $Table $Drawing-$Turns $Sound $Width $Damage $Exact $High $(Median <cpu.txt)" \
+    "$(Median <wall.txt) $Peak $Lag" >>rows.txt
+}
+
+wanted() {
+  case $1 in "$Only"*) ;; *) return 1 ;; esac
+  [ -z "$OnlySound" ] || [ "$2" = "$OnlySound" ]
+}
+
+Sounds="tune espeak recorded"
+: >rows.txt
+for Table in $Tables; do
+  if [ "$Table" = clean ]; then
+    Drawings="rays-whole rays-continuous nearest-whole nearest-continuous strokes-whole strokes-continuous svg-whole svg-continuous"
+  else
+    Drawings="rays-whole nearest-continuous strokes-continuous svg-continuous"
+  fi
+  for Named in $Drawings; do
+    Drawing=${Named%-*} Turns=${Named#*-}
+    for Sound in $Sounds; do
+      wanted "$Named" "$Sound" || continue
+      if [ "$Table" = clean ]; then
+        for Width in 4 5 6 7; do
+          picture_row clean "$Drawing" "$Turns" "$Sound" "$Width" clean
+        done
+        picture_row clean "$Drawing" "$Turns" "$Sound" 5 grain3+blur0.5 noise=3 blur=0.5
+      else
+        picture_row undamaged "$Drawing" "$Turns" "$Sound" 5 clean
+        while read -r Damage Settings; do
+          # shellcheck disable=SC2086
+          picture_row damaged "$Drawing" "$Turns" "$Sound" 5 "$Damage" $Settings
+        done <<EOF
+Lanczos-0.92 tool=magick filter=Lanczos scale=0.92
+Mitchell-1.06 tool=magick filter=Mitchell scale=1.06
+Triangle-0.90 tool=magick filter=Triangle scale=0.90
+ours-1.10 tool=ours scale=1.10
+turned-2.5 tool=magick turn=2.5
+turned-5 tool=magick turn=5
+JPEG-85 tool=magick jpeg=85
+shrunk-0.75 tool=magick filter=Triangle scale=0.75
+moved+60,-40 tool=magick rows=60 columns=-40
+EOF
+      fi
     done
   done
 done
-awk -v p="$Peak" 'BEGIN { printf "largest peak memory of the high runs: %.1f MB\n", p / 1024 }'
 
-# The damaged pictures. Moved pictures keep both track ends (on the start
-# ray, to the right of the centre) inside the canvas; their outer turns are
-# cut at the top or bottom.
-Median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo
-printf "%-8s %-18s %8s %7s  %8s %7s %7s  %8s %8s %9s %9s  %s\n" picture damage "exact dB" "wall s" \
-  "high dB" "cpu s" "wall s" "row err" "col err" "scale err" "start err" reading
-for Sound in speech music; do
-  while read -r Damage Scale Turn Rows Columns Jpeg Colour; do
-    set -- $("$Build/bench/damaged/damaged_picture" "$Sound.wav" "$Scale" "$Turn" "$Rows" "$Columns" \
-      "$Jpeg" "$Colour" picture)
-    TrueRow=$1 TrueColumn=$2 TrueScale=$3 TrueStart=$4
-    # The exact decode reads PNG only: it gets the pixels the JPEG file holds.
-    Picture=picture.png
-    set -- $(decode)
-    Exact="$1 $3"
-    [ "$Jpeg" -gt 0 ] && Picture=picture.jpg
-    : >cpu.txt
-    : >wall.txt
-    Run=0
-    while [ "$Run" -lt "$Runs" ]; do
-      set -- $(decode --quality high --bits 16 --verbose)
-      echo "$2" >>cpu.txt
-      echo "$3" >>wall.txt
-      Run=$((Run + 1))
-    done
-    High="$1 $(Median <cpu.txt) $(Median <wall.txt)"
-    # What the high decode measured, against the truth; a picture it read on
-    # the drawn grid has scale 1 and start 90.
-    Errors=$(awk -v r="$TrueRow" -v c="$TrueColumn" -v s="$TrueScale" -v b="$TrueStart" '
-      /centre at row/ { sub(/.*centre at row /, ""); split($0, f, /, column |;/); Row = f[1]; Column = f[2] }
-      /geometry measured/ { sub(/.*scale /, ""); Scale = $1; sub(/.*start bearing /, ""); Start = $1 }
-      /resampled picture/ { Reading = "across-bands" }
-      /band pixels/ { Reading = "copies" }
-      END {
-        if (Row == "") { print "- - - - refused"; exit }
-        if (Scale == "") { Scale = 1; Start = 90 }
-        d = (Start - b) % 360; if (d > 180) d -= 360; if (d < -180) d += 360
-        printf "%+.4f %+.4f %+.1e %+.4f %s\n", Row - r, Column - c, Scale - s, d, Reading }' said.txt)
+# The recogniser over everything queued, on the processors the decodes left.
+if [ "$Words" = yes ] && ls heard/*.wav >/dev/null 2>&1; then
+  Others=""
+  [ "$Processors" -gt 2 ] && Others="taskset -c 2-$((Processors - 1))"
+  Jobs=$(( Processors > 2 ? Processors - 2 : Processors ))
+  # shellcheck disable=SC2086
+  ls heard/*.wav | xargs -P "$Jobs" -I{} sh -c \
+    "$Others pocketsphinx_continuous -infile {} -logfn /dev/null >{}.txt 2>/dev/null || :"
+fi
+# Word error rate of heard/$1.wav against the sound's words, or "-".
+wer() {
+  if [ -f "heard/$1.wav.txt" ] && [ -f "words-$2.txt" ]; then
+    "$Build/bench/fidelity/word_error_rate" "words-$2.txt" "heard/$1.wav.txt"
+  else
+    echo -
+  fi
+}
+
+echo "processors: $Processors; decodes on ${Pin:-all of them}; median of $Runs high run(s)"
+for Table in $Tables; do
+  echo
+  if [ "$Table" = clean ]; then
+    printf "%-19s %-8s %5s %-15s %8s %8s %4s  %6s %6s %6s  %6s %6s %6s %6s %7s\n" drawing sound width damage \
+      "exact dB" "high dB" lag "WER in" exact high "ex cpu" "ex s" "hi cpu" "hi s" "peak MB"
+  else
+    printf "%-19s %-8s %-14s %8s %8s %8s %4s  %6s %6s %6s  %6s %6s %6s %6s %7s\n" drawing sound damage \
+      "undamagd" "exact dB" "high dB" lag "WER in" exact high "ex cpu" "ex s" "hi cpu" "hi s" "peak MB"
+  fi
+  while read -r Id Kind Named Sound Width Damage ExSnr ExCpu ExWall ExPeak HiSnr HiCpu HiWall HiPeak Lag; do
+    case $Kind in
+      undamaged) Undamaged=$ExSnr; [ "$Table" = damaged ] || continue ;;
+      "$Table") ;;
+      *) continue ;;
+    esac
+    Heard="$(wer "drawn-$Sound" "$Sound") $(wer "$Id-exact" "$Sound") $(wer "$Id-high" "$Sound")"
+    Peak=$(awk -v p="$HiPeak" 'BEGIN { printf "%.0f", p / 1024 }')
     # shellcheck disable=SC2086
-    set -- $Exact $High $Errors
-    printf "%-8s %-18s %8s %7s  %8s %7s %7s  %8s %8s %9s %9s  %s\n" "$Sound" "$Damage" "$@"
-  done <<EOF
-drawn 1 0 0 0 0 grey
-resized-0.90 0.9 0 0 0 0 grey
-resized-0.95 0.95 0 0 0 0 grey
-resized-1.05 1.05 0 0 0 0 grey
-resized-1.10 1.1 0 0 0 0 grey
-turned-1 1 1 0 0 0 grey
-turned-2 1 2 0 0 0 grey
-turned-5 1 5 0 0 0 grey
-turned--3 1 -3 0 0 0 grey
-moved+100,-100 1 0 100 -100 0 grey
-moved-100,-100 1 0 -100 -100 0 grey
-grey-JPEG-95 1 0 0 0 95 grey
-grey-JPEG-85 1 0 0 0 85 grey
-grey-JPEG-75 1 0 0 0 75 grey
-0.95+3+JPEG-85 0.95 3 0 0 85 grey
-colour-JPEG-90 1 0 0 0 90 colour
-EOF
+    if [ "$Table" = clean ]; then
+      printf "%-19s %-8s %5s %-15s %8s %8s %4s  %6s %6s %6s  %6s %6s %6s %6s %7s\n" "$Named" "$Sound" \
+        "$Width" "$Damage" "$ExSnr" "$HiSnr" "$Lag" $Heard "$ExCpu" "$ExWall" "$HiCpu" "$HiWall" "$Peak"
+    else
+      printf "%-19s %-8s %-14s %8s %8s %8s %4s  %6s %6s %6s  %6s %6s %6s %6s %7s\n" "$Named" "$Sound" \
+        "$Damage" "$Undamaged" "$ExSnr" "$HiSnr" "$Lag" $Heard "$ExCpu" "$ExWall" "$HiCpu" "$HiWall" "$Peak"
+    fi
+  done <rows.txt
 done
-echo "SNR in dB against the drawn sound; errors of the measured centre (pixels), scale and"
-echo "start bearing (degrees; half a sample is 0.0163) against the damage done."
+echo
+echo "SNR in dB against the drawn sound; undamagd: the exact decode of the same picture undamaged;"
+echo "lag of the high decode (-1: a sample late); WER in % of the recogniser on the drawn sound, the"
+echo "exact and the high decode; processor and wall seconds and peak memory of one korvane-decode run."

@@ -5,28 +5,9 @@
 // the decoded one may have 8 or 16 bits.
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
-#include <vector>
 
-#include "encoder/SoundInput.h"
+#include "SoundPair.h"
 #include "tests/support/SoundSnr.h"
-
-namespace {
-
-std::vector<double> OnEightBitScale(const TWaveData& Wave) {
-  std::vector<double> Values;
-  if (Wave.BitsPerSample == 16) {
-    for (std::size_t At = 0; At + 1 < Wave.Samples.size(); At += 2) {
-      const auto Word = static_cast<std::int16_t>(Wave.Samples[At] | (Wave.Samples[At + 1] << 8));
-      Values.push_back(128 + Word / 256.0);
-    }
-  } else {
-    Values.assign(Wave.Samples.begin(), Wave.Samples.end());
-  }
-  return Values;
-}
-
-}  // namespace
 
 int main(int ArgCount, char** Args) {
   if (ArgCount != 3) {
@@ -34,11 +15,8 @@ int main(int ArgCount, char** Args) {
     return 2;
   }
   try {
-    const std::vector<std::uint8_t> Drawn =
-        FittedSamples(ReadWaveFile(Args[1]), MakeWaveHeader(StandardSoundFormat()));
-    const std::vector<double> Decoded = OnEightBitScale(ReadWaveFile(Args[2]));
-    if (Decoded.size() != Drawn.size()) throw std::runtime_error("the sounds differ in length");
-    std::printf("%.2f\n", SnrOf(Drawn, Decoded));
+    const TSoundPair Pair = ReadSoundPair(Args[1], Args[2]);
+    std::printf("%.2f\n", SnrOf(Pair.Drawn, Pair.Decoded));
   } catch (const std::exception& Failure) {
     std::fprintf(stderr, "fidelity_snr: %s\n", Failure.what());
     return 1;

@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "option '--blur' needs a number from 0 to 10, not '10.5'"},
         TRefusal{"BadSeed", "--seed -3 good.wav out.png", 2,
                  "option '--seed' needs a whole number, not '-3'"},
+        TRefusal{"UnknownDrawing", "--drawing lines good.wav out.png", 2,
+                 "option '--drawing' needs rays or nearest or strokes, not 'lines'"},
+        TRefusal{"DrawingWithoutName", "good.wav out.png --drawing", 2,
+                 "option '--drawing' needs a value"},
+        TRefusal{"UnknownTurns", "--turns half good.wav out.png", 2,
+                 "option '--turns' needs whole or continuous, not 'half'"},
         TRefusal{"OneFile", "good.wav", 2, "give one sound and one picture"}),
     [](const testing::TestParamInfo<TRefusal>& Info) { return Info.param.Name; });
 
@@ -106,7 +112,10 @@ class FileRoundTrip : public CommandLine, public testing::WithParamInterface<std
 TEST_P(FileRoundTrip, DecodesWhatWasEncoded) {
   const std::vector<std::uint8_t> Sound = RunsSound(GetParam());
   WriteSound("sound.wav", 1, 22050, Sound);
-  const TProgramRun Encode = Run(KORVANE_ENCODE, "--size 2100x2000 --centre 1010,1050 sound.wav Spiral.PNG");
+  // The ray drawing on whole turns, whose every settled sample decodes back.
+  const TProgramRun Encode = Run(KORVANE_ENCODE,
+                                 "--drawing rays --turns whole --size 2100x2000 --centre 1010,1050 "
+                                 "sound.wav Spiral.PNG");
   ASSERT_EQ(Encode.Status, 0);
   EXPECT_EQ(Encode.Errors, "");
   const TProgramRun Decode = Run(KORVANE_DECODE, "--verbose --unwrapped unwrapped.png Spiral.PNG");

@@ -1,6 +1,6 @@
 #pragma once
 // Damaged spiral pictures whose true geometry is known: drawn by the
-// project's encoder, then resized and turned about the disc centre (bicubic,
+// project's encoder (the ray drawing, or any drawing given), then resized and turned about the disc centre (bicubic,
 // as image programs do), moved on the canvas (what leaves the canvas is
 // lost, what comes in is background grey) and recompressed through JPEG.
 // The same damage gives the same picture on every run.
@@ -37,3 +37,6 @@ std::vector<std::uint8_t> TestSound(std::uint64_t Seed);
 
 TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpiralLayout& Layout,
                               const TDamage& Damage);
+
+// The same damage done to a picture already drawn in Layout, by any drawing.
+TDamagedPicture DamagedDrawing(TBitmap24 Drawn, const TSpiralLayout& Layout, const TDamage& Damage);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 
 #include "encoder/SpiralDrawing.h"
 #include "picture/JpegReader.h"
@@ -98,6 +99,10 @@ TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpi
                               const TDamage& Damage) {
   TBitmap24 Drawn;
   DrawSpiral(Sound, 22050, Layout, Drawn);
+  return DamagedDrawing(std::move(Drawn), Layout, Damage);
+}
+
+TDamagedPicture DamagedDrawing(TBitmap24 Drawn, const TSpiralLayout& Layout, const TDamage& Damage) {
   TDamagedPicture Result;
   Result.Truth = {static_cast<double>(Layout.CentreRow), static_cast<double>(Layout.CentreColumn), 1,
                   90 + Damage.TurnDegrees};

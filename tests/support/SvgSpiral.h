@@ -1,0 +1,26 @@
+#pragma once
+// A spiral picture rasterised by a library that shares no code with the
+// encoder: the spiral is written as an SVG file, its geometry worked out
+// here on its own, and rendered by librsvg's rsvg-convert.
+//
+// The SVG holds the background, the disc and, for each sample, the
+// quadrilateral of the band from half a sample before its ray to half a
+// sample after: corners on the band's inner and outer edges, half a track
+// width either side of its middle, which falls by 916/39 / 22050 pixels a
+// sample from the outermost band's middle (on whole turns each turn starts
+// on its rounded column). The samples of one grey make one path, so that
+// librsvg fills each grey once: pieces of one grey that meet leave no seam,
+// pieces of two greys blend where they share a pixel.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "encoder/SpiralLayout.h"
+
+void WriteSvgSpiral(std::span<const std::uint8_t> Samples, const TSpiralLayout& Layout, TTurns Turns,
+                    const std::filesystem::path& SvgFile);
+
+// Renders SvgFile at the layout's size into PngFile; std::runtime_error when
+// rsvg-convert fails.
+void RenderSvg(const std::filesystem::path& SvgFile, const TSpiralLayout& Layout,
+               const std::filesystem::path& PngFile);
