@@ -15,8 +15,8 @@ namespace {
 // Pixels this far beyond a band's measured edge are kept: a blur's or a
 // resampling's spread of the band into the gap.
 constexpr double KeptBeyondEdge = 2;
-constexpr int Rounds = 3;
-constexpr int FirstReadings = 3;
+constexpr int Rounds = 2;
+constexpr int FirstReadings = 2;
 // The anchors are told apart on the outermost and the innermost zone, where
 // a pixel spans fewest and most samples.
 constexpr TZoneMask AnchorZones{true, false, false, false, false, false, false, true};
@@ -26,11 +26,15 @@ constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGre
 // pixel, then again from the pixels as far as the first reading trusts
 // them, so that a pixel far off its sample's others does not spoil it.
 std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor,
-                                  const TZoneMask& Zones, long& Shown) {
+                                  const TZoneMask& Zones, TGapFill LastFill, long& Shown) {
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
-  std::vector<double> Sound = FirstReading(PixelData(Model, Track, std::vector<float>(Track.Pixels.size(), 1), Zones), Shown);
-  for (int Reading = 1; Reading < FirstReadings; ++Reading)
-    Sound = FirstReading(PixelData(Model, Track, PixelTrust(Model, Track, Sound, Zones), Zones), Shown);
+  TPixelTrust Trust(Track.Pixels.size(), 1);
+  std::vector<double> Sound;
+  for (int Reading = 0; Reading < FirstReadings; ++Reading) {
+    if (Reading > 0) Trust = PixelTrust(Model, Track, Sound, Zones);
+    Sound = FirstReading(PixelData(Model, Track, Trust, Zones),
+                         Reading + 1 == FirstReadings ? LastFill : TGapFill::Straight, Shown);
+  }
   return Sound;
 }
 
@@ -38,14 +42,21 @@ std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPi
 // the zones that tell the anchors apart.
 double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor) {
   long Shown = 0;
-  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, Shown);
+  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, TGapFill::Straight, Shown);
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
   FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound, AnchorZones), AnchorZones);
   return PixelMisfit(Model, Track, Sound, AnchorZones);
 }
 
+// A ray painter draws at the drawn scale and start: a picture resized or
+// turned since has no landings to choose.
+bool OnDrawnFrame(const TMeasuredGeometry& Frame) {
+  return Frame.PixelsPerTurn == DrawnPixelsPerTurn && Frame.StartBearing == DrawnStartBearing;
+}
+
 TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   TDrawingAnchor Best = TDrawingAnchor::PixelCentre;
+  if (!OnDrawnFrame(Frame)) return Best;
   double BestMisfit = AnchorMisfit(Frame, Track, Best);
   for (const TDrawingAnchor Anchor : {TDrawingAnchor::LastLanding, TDrawingAnchor::FirstLanding}) {
     const double Misfit = AnchorMisfit(Frame, Track, Anchor);
@@ -70,19 +81,19 @@ std::optional<std::vector<double>> ExactSound(const TRasterView& Source) {
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TMeasuredGeometry Frame = MeasureSpiral(Source);
-  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge);
+  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame));
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
   TFidelityResult Result;
   TFidelityReport& Report = Result.Report;
   const TDrawingAnchor Anchor = ChooseAnchor(Frame, Track);
   Report.Model = StartingModel(Frame, Track, Anchor);
   Report.GrainSigma = Track.GrainSigma;
-  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, Report.ShownSamples);
+  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, TGapFill::ByModel, Report.ShownSamples);
   if (Report.ShownSamples == 0) Fail(TMessage::NoSpiralBands);
   for (Report.Rounds = 0; Report.Rounds < Rounds; ++Report.Rounds) {
-    FitDrawing(Report.Model, Track, Result.Sound, PixelTrust(Report.Model, Track, Result.Sound));
-    SolveSound(Report.Model, Track, PixelTrust(Report.Model, Track, Result.Sound), Result.Sound,
-               Report.Rounds == 0);
+    const TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);
+    FitDrawing(Report.Model, Track, Result.Sound, Trust);
+    SolveSound(Report.Model, Track, Trust, Result.Sound, Report.Rounds == 0);
   }
   Report.Gain = SettleGain(Report.Model, Result.Sound);
   // No pixel holds a sample beyond its grey less the bias.

@@ -43,8 +43,8 @@ constexpr long HeldOutEvery = 10;  // known samples per one held out to choose t
 // mostly chance, and the solve is the better fill of most sound.
 constexpr double LinesBetterBy = 2;
 
-// Straight lines between the held neighbours; the ends repeat the nearest
-// held sample.
+}  // namespace
+
 void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held) {
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   std::ptrdiff_t Previous = -1;
@@ -58,6 +58,8 @@ void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Hel
     Previous = At;
   }
 }
+
+namespace {
 
 // How many missing samples before each one lie within the filter's reach
 // of it, at most: the bandwidth of the missing samples' normal matrix.

@@ -13,3 +13,7 @@ struct TFillCounts {
 // held-out known samples far better than the autoregressive solve does.
 TFillCounts FillGaps(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
                      bool ChooseByHeldOut = true);
+
+// Straight lines between the held neighbours, the ends repeating the
+// nearest held sample: the quick fill where a first guess is enough.
+void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held);

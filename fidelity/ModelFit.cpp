@@ -59,7 +59,7 @@ void ForZonePixels(const TTrackPixels& Track, int Zone, std::size_t Stride, TVis
 }
 
 void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-              const std::vector<float>& Trust, int Zone) {
+              const TPixelTrust& Trust, int Zone) {
   TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
   const int Bins = Part.Along.Bins();
   Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Bins, Bins);
@@ -83,12 +83,15 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
       Terms.push_back(Across * DrawnGrey(Model, Sound, Sample));
     }
     const double Target = Pixel.Value - Model.Gap;
+    // The bins rise with the samples: the upper half is added, the lower
+    // one mirrored after.
     for (std::size_t Row = 0; Row < Used.size(); ++Row) {
-      Right(Used[Row]) += Weight * Terms[Row] * Target;
-      for (std::size_t Column = 0; Column < Used.size(); ++Column)
-        Normal(Used[Row], Used[Column]) += Weight * Terms[Row] * Terms[Column];
+      const double Term = Weight * Terms[Row];
+      Right(Used[Row]) += Term * Target;
+      for (std::size_t Column = Row; Column < Used.size(); ++Column) Normal(Used[Row], Used[Column]) += Term * Terms[Column];
     }
   });
+  Normal.triangularView<Eigen::StrictlyLower>() = Normal.transpose();
   const double Diagonal = Normal.diagonal().sum() / Bins;
   if (!(Diagonal > 0)) return;
   for (int Bin = 0; Bin < Bins; ++Bin) {
@@ -98,6 +101,7 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
   const Eigen::VectorXd Weights = Normal.ldlt().solve(Right);
   if (!Weights.allFinite()) return;
   for (int Bin = 0; Bin < Bins; ++Bin) Part.Along[Bin] = Weights(Bin);
+  Part.Along.Trim();
 }
 
 // What the kernel makes of the sound at the pixel's anchor.
@@ -110,7 +114,7 @@ double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, c
 }
 
 void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-               const std::vector<float>& Trust, int Zone) {
+               const TPixelTrust& Trust, int Zone) {
   TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
   std::array<std::vector<double>, 2> Cross, Square;
   for (std::size_t Profile = 0; Profile < 2; ++Profile) {
@@ -144,12 +148,13 @@ void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vecto
   for (TAcrossProfile& Profile : Part.Across)
     for (int Bin = 0; Bin < Profile.Bins(); ++Bin) Profile[Bin] /= Level;
   for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Level;
+  Part.Along.Trim();
 }
 
 }  // namespace
 
 void FitDrawing(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                const std::vector<float>& Trust, const TZoneMask& Zones) {
+                const TPixelTrust& Trust, const TZoneMask& Zones) {
   TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
     if (!Zones[static_cast<std::size_t>(Zone)]) return;
     FitAlong(Model, Track, Sound, Trust, Zone);
@@ -157,9 +162,9 @@ void FitDrawing(TPictureModel& Model, const TTrackPixels& Track, const std::vect
   });
 }
 
-std::vector<float> PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
                               const TZoneMask& Zones) {
-  std::vector<float> Trust(Track.Pixels.size(), 0);
+  TPixelTrust Trust(Track.Pixels.size(), 0);
   TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
     if (!Zones[static_cast<std::size_t>(Zone)]) return;
     std::vector<float> Squares;
@@ -224,7 +229,9 @@ double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
     Gain = std::clamp(Gain - Slope / Curve, LeastGain, MostGain);
   }
   for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) / Gain;
-  for (TZoneModel& Part : Model.Zones)
+  for (TZoneModel& Part : Model.Zones) {
     for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Gain;
+    Part.Along.Trim();
+  }
   return Gain;
 }

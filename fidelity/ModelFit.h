@@ -11,11 +11,11 @@
 // One round of the drawing's estimate for Sound, in the zones Zones holds,
 // each pixel weighed by its trust.
 void FitDrawing(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                const std::vector<float>& Trust, const TZoneMask& Zones = EveryZone);
+                const TPixelTrust& Trust, const TZoneMask& Zones = EveryZone);
 
 // Every kept pixel's trust, 0 to 1, for Sound under Model, and each zone's
 // grain from what the model leaves of its pixels.
-std::vector<float> PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
                               const TZoneMask& Zones = EveryZone);
 
 // The drawing's gain and the sound's loudness cannot be told apart from the

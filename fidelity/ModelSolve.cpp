@@ -18,13 +18,15 @@
 
 namespace {
 
+// The most samples apart that one pixel's kernel sees: a sharp drawing's
+// pixels see one or two, so its normal matrix is nearly diagonal.
 int StoredLagsFor(const TPictureModel& Model) {
-  double Reach = 0;
-  for (const TZoneModel& Part : Model.Zones) Reach = std::max(Reach, Part.Along.Reach());
-  return std::min(TSoundData::Lags, static_cast<int>(std::ceil(2 * Reach)));
+  double Span = 0;
+  for (const TZoneModel& Part : Model.Zones) Span = std::max(Span, Part.Along.SupportHigh() - Part.Along.SupportLow());
+  return std::min(TSoundData::Lags, static_cast<int>(std::ceil(Span)));
 }
 
-void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust, int Turn,
+void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust, int Turn,
              TSoundData& Data) {
   const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
   std::vector<std::int32_t> Samples;
@@ -57,7 +59,7 @@ void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const std::v
 
 }  // namespace
 
-TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust,
                      const TZoneMask& Zones) {
   TSoundData Data(SoundSamples, StoredLagsFor(Model));
   for (int Parity = 0; Parity < 2; ++Parity)
@@ -68,7 +70,7 @@ TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, cons
   return Data;
 }
 
-std::vector<double> FirstReading(const TSoundData& Data, long& Held) {
+std::vector<double> FirstReading(const TSoundData& Data, TGapFill Fill, long& Held) {
   std::vector<double> Sound(SoundSamples, 0);
   std::vector<std::uint8_t> Shown(SoundSamples, 0);
   Held = 0;
@@ -79,11 +81,15 @@ std::vector<double> FirstReading(const TSoundData& Data, long& Held) {
     Shown[Sample] = 1;
     ++Held;
   }
-  if (Held > 0) FillGaps(Sound, Shown, false);
+  if (Held == 0) return Sound;
+  if (Fill == TGapFill::ByModel)
+    FillGaps(Sound, Shown, false);
+  else
+    FillLinear(Sound, Shown);
   return Sound;
 }
 
-void SolveSound(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+void SolveSound(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust,
                 std::vector<double>& Sound, bool StartIsReading) {
   SolveMostProbableShared(Sound, PixelData(Model, Track, Trust), StartIsReading);
 }

@@ -9,16 +9,17 @@
 
 // What the pixels of Zones say about the sound, as normal equations, each
 // pixel weighed by its trust (ModelFit.h).
-TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust,
                      const TZoneMask& Zones = EveryZone);
 
 // A first sound: each sample read from the pixels alone as if no other
 // sample shared them, and the samples no pixel shows filled from the
-// sound's model (GapFilling.h). The number of samples some pixel shows is
-// Held.
-std::vector<double> FirstReading(const TSoundData& Data, long& Held);
+// sound's model (GapFilling.h), or with straight lines where a guess is
+// enough. The number of samples some pixel shows is Held.
+enum class TGapFill { Straight, ByModel };
+std::vector<double> FirstReading(const TSoundData& Data, TGapFill Fill, long& Held);
 
 // Replaces Sound, a first reading or an earlier solution, by the most
 // probable sound under Model.
-void SolveSound(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<float>& Trust,
+void SolveSound(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust,
                 std::vector<double>& Sound, bool StartIsReading);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Memory.h"
+
 // What the pixels say about the sound, as the normal equations of their
 // weighted least squares: Normal holds entry (n, n - Lag) of the symmetric
 // matrix for every sample n and Lag 0..StoredLags, Right the right side. A
@@ -11,8 +13,8 @@
 struct TSoundData {
   static constexpr int Lags = 32;
   int StoredLags;
-  std::vector<float> Normal;
-  std::vector<double> Right;
+  TLargeVector<float> Normal;
+  TLargeVector<double> Right;
   explicit TSoundData(std::size_t Samples, int Stored = Lags)
       : StoredLags(Stored), Normal(Samples * static_cast<std::size_t>(Stored + 1), 0), Right(Samples, 0) {}
   float& Entry(std::size_t Sample, int Lag) { return Normal[Sample * static_cast<std::size_t>(StoredLags + 1) + static_cast<std::size_t>(Lag)]; }

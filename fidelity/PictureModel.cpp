@@ -13,6 +13,9 @@ namespace {
 constexpr double FootprintPixels = 2.5;
 constexpr double LeastReach = 2, MostReach = 15;  // samples; the solve takes 32 lags
 constexpr double MisfitScale = 3;      // grains
+// Of the kernel's largest weight: less changes a grey by under a hundredth
+// of a level.
+constexpr double NegligibleWeight = 1e-4;
 constexpr double LeastNoise = 1.0 / 12;  // the rounding of greys to whole levels
 // Eight places of the anchor between two samples.
 constexpr int AnchorPhases = 8;
@@ -42,17 +45,35 @@ double OverAnchors(const TAlongKernel& Along, bool WholeAnchors, TWeigh&& Weigh)
 
 }  // namespace
 
-TAlongKernel::TAlongKernel(double Reach) : FReach(std::max(FineReach, std::ceil(Reach * CoarsePerSample) / CoarsePerSample)) {
-  FWeights.assign(static_cast<std::size_t>(2 * CoarseBins() + 2 * FineReach * FinePerSample), 0);
+TAlongKernel::TAlongKernel(double Reach)
+    : FReach(std::max(FineReach, std::ceil(Reach * CoarsePerSample) / CoarsePerSample)),
+      FSupportLow(-FReach),
+      FSupportHigh(FReach) {
+  const int Coarse = CoarseBins();
+  const int Fine = static_cast<int>(2 * FineReach * FinePerSample);
+  FWeights.assign(static_cast<std::size_t>(2 * Coarse + Fine), 0);
+  const auto Eighths = static_cast<int>(std::lround(2 * FReach * FinePerSample));
+  const int FineFirst = static_cast<int>(std::lround((FReach - FineReach) * FinePerSample));
+  constexpr int EighthsPerCoarse = FinePerSample / CoarsePerSample;
+  for (int Eighth = 0; Eighth < Eighths; ++Eighth)
+    FBinOfEighth.push_back(Eighth < FineFirst          ? Eighth / EighthsPerCoarse
+                           : Eighth < FineFirst + Fine ? Coarse + (Eighth - FineFirst)
+                                                       : Coarse + Fine + (Eighth - FineFirst - Fine) / EighthsPerCoarse);
 }
 
-int TAlongKernel::BinOf(double Offset) const {
-  if (!(Offset >= -FReach && Offset < FReach)) return -1;
-  const int Coarse = CoarseBins();
-  if (Offset < -FineReach) return static_cast<int>((Offset + FReach) * CoarsePerSample);
-  if (Offset < FineReach) return Coarse + static_cast<int>((Offset + FineReach) * FinePerSample);
-  return std::min(Bins() - 1, Coarse + static_cast<int>(2 * FineReach * FinePerSample) +
-                                  static_cast<int>((Offset - FineReach) * CoarsePerSample));
+void TAlongKernel::Trim() {
+  double Largest = 0;
+  for (const double Weight : FWeights) Largest = std::max(Largest, std::abs(Weight));
+  FSupportLow = FReach;
+  FSupportHigh = -FReach;
+  for (int Bin = 0; Bin < Bins(); ++Bin) {
+    double& Weight = FWeights[static_cast<std::size_t>(Bin)];
+    if (std::abs(Weight) < NegligibleWeight * Largest) Weight = 0;
+    if (Weight == 0) continue;
+    FSupportLow = std::min(FSupportLow, BinMiddle(Bin) - BinWidth(Bin) / 2);
+    FSupportHigh = std::max(FSupportHigh, BinMiddle(Bin) + BinWidth(Bin) / 2);
+  }
+  if (FSupportLow > FSupportHigh) FSupportLow = FSupportHigh = 0;
 }
 
 double TAlongKernel::BinWidth(int Bin) const {
@@ -74,11 +95,13 @@ void TAlongKernel::SetBox() {
     const double Middle = BinMiddle(Bin);
     FWeights[static_cast<std::size_t>(Bin)] = Middle >= -0.5 && Middle < 0.5 ? 1 : 0;
   }
+  Trim();
 }
 
 void TAlongKernel::SetCopy() {
   std::fill(FWeights.begin(), FWeights.end(), 0);
   FWeights[static_cast<std::size_t>(BinOf(0))] = 1;
+  Trim();
 }
 
 double TAlongKernel::Gain(bool WholeAnchors) const {

@@ -60,7 +60,11 @@ class TAlongKernel {
   double Reach() const { return FReach; }
   int Bins() const { return static_cast<int>(FWeights.size()); }
   // The bin of t, or -1 beyond the reach.
-  int BinOf(double Offset) const;
+  int BinOf(double Offset) const {
+    const double Eighths = (Offset + FReach) * FinePerSample;
+    if (!(Eighths >= 0 && Eighths < static_cast<double>(FBinOfEighth.size()))) return -1;
+    return FBinOfEighth[static_cast<std::size_t>(Eighths)];
+  }
   double BinMiddle(int Bin) const;
   double BinWidth(int Bin) const;
   double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
@@ -72,6 +76,12 @@ class TAlongKernel {
   // One sample's box about the anchor, or a copy of the sample at it.
   void SetBox();
   void SetCopy();
+  // Once the weights are set: weights too small to change a grey by a
+  // hundredth of a level become 0, and the stretch of t that holds the
+  // rest is noted, so that a pixel visits only the samples it sees.
+  void Trim();
+  double SupportLow() const { return FSupportLow; }
+  double SupportHigh() const { return FSupportHigh; }
   // The weight a constant sound gets, and where the weights' middle lies in
   // samples: over anchors between samples, or at whole ones (a ray
   // painter's).
@@ -82,6 +92,8 @@ class TAlongKernel {
   int CoarseBins() const { return static_cast<int>((FReach - FineReach) * CoarsePerSample); }
   double FReach;
   std::vector<double> FWeights;
+  std::vector<int> FBinOfEighth;  // every bin's edges lie on eighths of a sample
+  double FSupportLow, FSupportHigh;
 };
 
 // The profile across the band, in quarter pixels out to the kept reach.
@@ -146,9 +158,8 @@ TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const 
 // kernel reaches; samples beyond the sound's ends show the gap.
 template <class TVisit>
 void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
-  const double Reach = Along.Reach();
-  const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(At - Reach)));
-  const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(At + Reach)));
+  const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(At + Along.SupportLow())));
+  const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(At + Along.SupportHigh())));
   for (std::int32_t Sample = First; Sample < End; ++Sample) {
     const double Weight = Along.At(Sample - At);
     if (Weight != 0) Visit(Sample, Weight);

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::int32_t RowsPerPiece = 16;
+// Pieces of the picture's rows that the threads take: each piece's pixels
+// fill about one huge page (TLargeAllocator), whose clearing is the cost.
+constexpr std::int32_t RowsPerPiece = 64;
 // Gap pixels lie at least this far beyond a band's edge.
 constexpr double GapMargin = 1.5;
 
@@ -18,17 +20,18 @@ constexpr double GapMargin = 1.5;
 // does) and rounded to the nearest pixel.
 class TLandings {
  public:
-  TLandings(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
+  TLandings(const TRasterView& Picture, const TMeasuredGeometry& Geometry, bool Cast) {
     const double Outer = Geometry.OuterRadius() + Geometry.BandWidth + 2;
     FFirstRow = std::max(0L, std::lround(std::floor(Geometry.Centre.Row - Outer)));
     FFirstColumn = std::max(0L, std::lround(std::floor(Geometry.Centre.Column - Outer)));
     FRows = std::max(0L, std::min<long>(Picture.Height, std::lround(Geometry.Centre.Row + Outer) + 1) - FFirstRow);
     FColumns = std::max(0L, std::min<long>(Picture.Width, std::lround(Geometry.Centre.Column + Outer) + 1) - FFirstColumn);
     // One place more, for every pixel outside the square.
+    if (!Cast) FRows = FColumns = 0;
     FOutside = static_cast<std::size_t>(FRows * FColumns);
     FFirst.assign(FOutside + 1, -1);
     FLast.assign(FOutside + 1, -1);
-    Cast(Geometry);
+    if (Cast) CastRays(Geometry);
   }
 
   std::int32_t First(std::int32_t Row, std::int32_t Column) const { return FFirst[IndexOf(Row, Column)]; }
@@ -43,7 +46,7 @@ class TLandings {
 
   // Each turn's band holds as many whole columns as its drawn width, evenly
   // about its middle; a column's radius falls along the turn as the band does.
-  void Cast(const TMeasuredGeometry& Geometry) {
+  void CastRays(const TMeasuredGeometry& Geometry) {
     const double Scale = Geometry.Scale();
     const int Columns = std::max(1, static_cast<int>(std::lround(Geometry.BandWidth / Scale)));
     const double FallPerSample = Geometry.PixelsPerTurn / TurnSamples;
@@ -73,12 +76,12 @@ class TLandings {
 
   long FFirstRow = 0, FFirstColumn = 0, FRows = 0, FColumns = 0;
   std::size_t FOutside = 0;
-  std::vector<std::int32_t> FFirst, FLast;
+  TLargeVector<std::int32_t> FFirst, FLast;
 };
 
 struct TPiece {
-  std::vector<TTrackPixel> Pixels;
-  std::vector<std::uint8_t> Turns;
+  TLargeVector<TTrackPixel> Pixels;
+  TLargeVector<std::uint8_t> Turns;
   std::vector<float> Gaps;
 };
 
@@ -156,8 +159,9 @@ double GrainOf(const std::vector<float>& Values, double Median) {
 
 }  // namespace
 
-TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach) {
-  const TLandings Landings(Picture, Geometry);
+TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
+                                bool RayLandings) {
+  const TLandings Landings(Picture, Geometry, RayLandings);
   const std::int32_t Pieces = (Picture.Height + RowsPerPiece - 1) / RowsPerPiece;
   std::vector<TPiece> Collected(static_cast<std::size_t>(Pieces));
   TWorkerPool::Shared().RunInPieces(Pieces, 1, [&](int, std::int32_t First, std::int32_t) {

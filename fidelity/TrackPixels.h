@@ -11,6 +11,7 @@
 
 #include "fidelity/MeasuredGeometry.h"
 #include "platform/Bitmap24.h"
+#include "platform/Memory.h"
 
 struct TTrackPixel {
   double Position;     // samples along the track: turn x 11025 + the fraction of a turn x 11025
@@ -21,13 +22,18 @@ struct TTrackPixel {
 };
 
 struct TTrackPixels {
-  std::vector<TTrackPixel> Pixels;                   // turn after turn, the outermost first
+  TLargeVector<TTrackPixel> Pixels;                   // turn after turn, the outermost first
   std::array<std::size_t, TurnCount + 1> TurnStart{};  // Pixels[TurnStart[k] .. TurnStart[k + 1]) are turn k's
   double Reach = 0;      // pixels beyond the band's edge that are kept
   double GapGrey = 0;    // the grey between the bands
   double GrainSigma = 0; // grey levels, of the gap pixels
 };
 
+// How far each kept pixel is trusted, 0 to 1 (ModelFit.h), in the pixels' order.
+using TPixelTrust = TLargeVector<float>;
+
 // Pixels whose distance from their band's middle is at most half the band
-// width plus Reach.
-TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach);
+// width plus Reach. With RayLandings, which samples a ray painter would land
+// on each pixel; none otherwise.
+TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
+                                bool RayLandings);

@@ -48,7 +48,9 @@ struct TLargeAllocator {
   bool operator==(const TLargeAllocator<U>&) const { return true; }
 };
 
-using TLargeByteVector = std::vector<std::uint8_t, TLargeAllocator<std::uint8_t>>;
+template <class T>
+using TLargeVector = std::vector<T, TLargeAllocator<T>>;
+using TLargeByteVector = TLargeVector<std::uint8_t>;
 
 struct TLargeRelease {
   std::size_t Bytes = 0;
