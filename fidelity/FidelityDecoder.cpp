@@ -5,6 +5,7 @@
 
 #include "decoder/SampleExtraction.h"
 #include "decoder/SpiralDecoder.h"
+#include "fidelity/ExactReads.h"
 #include "fidelity/ModelFit.h"
 #include "fidelity/ModelSolve.h"
 #include "fidelity/SpiralMeasurement.h"
@@ -16,6 +17,7 @@ namespace {
 // resampling's spread of the band into the gap.
 constexpr double KeptBeyondEdge = 2;
 constexpr int Rounds = 2;
+
 constexpr int FirstReadings = 2;
 // The anchors are told apart on the outermost and the innermost zone, where
 // a pixel spans fewest and most samples.
@@ -65,23 +67,35 @@ TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& 
   return Best;
 }
 
-// The window's decode of the same picture, where it has one.
-std::optional<std::vector<double>> ExactSound(const TRasterView& Source) {
+// The window's decode of the same picture, where it has one, and the pixels
+// it read.
+struct TExactDecode {
+  std::vector<double> Sound;
+  TLargeVector<std::uint8_t> Read;
+};
+
+std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
   std::vector<std::uint8_t> Samples(SoundSamples);
   TNoProgress Silent;
   try {
-    DecodeSamples(Source, 2 * TurnSamples, Silent, Samples);
+    const TDecodeReport Report = DecodeSamples(Source, 2 * TurnSamples, Silent, Samples);
+    return TExactDecode{std::vector<double>(Samples.begin(), Samples.end()), ExactReads(Source, Report)};
   } catch (const EKorvaneError&) {
     return std::nullopt;
   }
-  return std::vector<double>(Samples.begin(), Samples.end());
 }
 
 }  // namespace
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TMeasuredGeometry Frame = MeasureSpiral(Source);
-  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame));
+  // The last solve leaves out some pixels, on which the solved sound and the
+  // exact decode's are then judged: a sound the model solved for from the
+  // other pixels against one read from others still, not one that follows
+  // their grain.
+  const std::optional<TExactDecode> Exact = ExactDecode(Source);
+  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame),
+                                                Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
   TFidelityResult Result;
   TFidelityReport& Report = Result.Report;
@@ -91,19 +105,22 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, TGapFill::ByModel, Report.ShownSamples);
   if (Report.ShownSamples == 0) Fail(TMessage::NoSpiralBands);
   for (Report.Rounds = 0; Report.Rounds < Rounds; ++Report.Rounds) {
-    const TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);
+    TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);
     FitDrawing(Report.Model, Track, Result.Sound, Trust);
+    if (Report.Rounds + 1 == Rounds)
+      for (std::size_t At = 0; At < Trust.size(); ++At)
+        if (Track.Pixels[At].HeldOut) Trust[At] = 0;
     SolveSound(Report.Model, Track, Trust, Result.Sound, Report.Rounds == 0);
   }
   Report.Gain = SettleGain(Report.Model, Result.Sound);
   // No pixel holds a sample beyond its grey less the bias.
   for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
-  Report.ModelMisfit = PixelMisfit(Report.Model, Track, Result.Sound);
-  if (const std::optional<std::vector<double>> Exact = ExactSound(Source)) {
-    Report.ExactMisfit = PixelMisfit(Report.Model, Track, *Exact);
+  Report.ModelMisfit = PixelMisfit(Report.Model, Track, Result.Sound, EveryZone, true);
+  if (Exact) {
+    Report.ExactMisfit = PixelMisfit(Report.Model, Track, Exact->Sound, EveryZone, true);
     if (Report.ExactMisfit <= Report.ModelMisfit) {
       Report.ExactKept = true;
-      Result.Sound = *Exact;
+      Result.Sound = Exact->Sound;
     }
   }
   return Result;

@@ -15,8 +15,11 @@ struct TFidelityReport {
   long ShownSamples = 0;        // samples some pixel shows under the model
   int Rounds = 0;               // of drawing estimate and solve
   double Gain = 1;              // of the drawing's greys about the gap's (ModelFit.h)
-  double ModelMisfit = 0;       // how far the model misses the pixels with the solved sound (PictureModel.h)
-  double ExactMisfit = -1;      // the same with the exact decode's sound; -1 where it has none
+  // How far the model misses the pixels the last solve left out, with the
+  // solved sound and with the exact decode's (PictureModel.h); -1 where the
+  // exact decode has none.
+  double ModelMisfit = 0;
+  double ExactMisfit = -1;
   bool ExactKept = false;       // the model fitted no better, so the exact decode is the result
 };
 

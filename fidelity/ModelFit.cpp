@@ -14,12 +14,13 @@
 // two samples goes one way or the other by a thousandth of a pixel, and
 // JPEG's blocks and a picture's blots do not follow it either. Each
 // pixel's trust is therefore a Cauchy weight of its miss, 1 / (1 + (miss /
-// (3 sigma))^2), sigma the zone's grain measured robustly, from the median
-// of the squared misses (that of a normal deviate's square is 0.455). A bin
-// of the profile across whose pixels miss more on the whole than the zone's
-// grain, as a hard edge's do where some pixels go either way, has that
-// power for its grain, so that a sample seen by none but such pixels is
-// left to the sound's model.
+// (3 sigma))^2), sigma its bin's grain: the zone's, measured robustly from
+// the median of the squared misses (that of a normal deviate's square is
+// 0.455), or more for a bin of the profile across whose pixels miss more on
+// the whole, as a hard edge's do where some pixels go either way (so that a
+// sample seen by none but such pixels is left to the sound's model) or as a
+// whole bin does that the model has wrong so far (so that the next fit
+// still learns from it).
 #include "fidelity/ModelFit.h"
 
 #include <Eigen/Dense>
@@ -49,6 +50,56 @@ constexpr double InnerMargin = 0.5;
 
 double DrawnGrey(const TPictureModel& Model, const std::vector<double>& Sound, std::int32_t Sample) {
   return SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap;
+}
+
+// The x >= 0 that minimises x'Nx/2 - x'r, N symmetric positive definite:
+// Lawson and Hanson's active set, on the normal equations. Each step frees
+// the weight whose gradient most wants to rise, solves for the free ones,
+// and steps back to the nearest bound where one would turn negative.
+Eigen::VectorXd NonNegativeSolve(const Eigen::MatrixXd& Normal, const Eigen::VectorXd& Right) {
+  const Eigen::Index Count = Right.size();
+  Eigen::VectorXd Weights = Eigen::VectorXd::Zero(Count);
+  std::vector<bool> Free(static_cast<std::size_t>(Count), false);
+  const double Tolerance = 1e-12 * std::max(1.0, Right.cwiseAbs().maxCoeff());
+  for (Eigen::Index Step = 0; Step < 3 * Count; ++Step) {
+    const Eigen::VectorXd Gradient = Right - Normal * Weights;
+    Eigen::Index Rising = -1;
+    for (Eigen::Index At = 0; At < Count; ++At)
+      if (!Free[static_cast<std::size_t>(At)] && Gradient(At) > Tolerance &&
+          (Rising < 0 || Gradient(At) > Gradient(Rising)))
+        Rising = At;
+    if (Rising < 0) break;
+    Free[static_cast<std::size_t>(Rising)] = true;
+    for (;;) {
+      std::vector<Eigen::Index> Index;
+      for (Eigen::Index At = 0; At < Count; ++At)
+        if (Free[static_cast<std::size_t>(At)]) Index.push_back(At);
+      const auto Size = static_cast<Eigen::Index>(Index.size());
+      Eigen::MatrixXd Part(Size, Size);
+      Eigen::VectorXd PartRight(Size);
+      for (Eigen::Index Row = 0; Row < Size; ++Row) {
+        PartRight(Row) = Right(Index[static_cast<std::size_t>(Row)]);
+        for (Eigen::Index Column = 0; Column < Size; ++Column)
+          Part(Row, Column) = Normal(Index[static_cast<std::size_t>(Row)], Index[static_cast<std::size_t>(Column)]);
+      }
+      const Eigen::VectorXd Trial = Part.ldlt().solve(PartRight);
+      double Reach = 1;
+      for (Eigen::Index Row = 0; Row < Size; ++Row) {
+        const double Now = Weights(Index[static_cast<std::size_t>(Row)]);
+        if (Trial(Row) <= 0) Reach = std::min(Reach, Now / (Now - Trial(Row)));
+      }
+      for (Eigen::Index Row = 0; Row < Size; ++Row) {
+        double& Weight = Weights(Index[static_cast<std::size_t>(Row)]);
+        Weight += Reach * (Trial(Row) - Weight);
+        if (Reach < 1 && Weight <= Tolerance) {
+          Weight = 0;
+          Free[static_cast<std::size_t>(Index[static_cast<std::size_t>(Row)])] = false;
+        }
+      }
+      if (Reach >= 1) break;
+    }
+  }
+  return Weights;
 }
 
 template <class TVisit>
@@ -98,10 +149,10 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
     Normal(Bin, Bin) += Ridge * Diagonal;
     Right(Bin) += Ridge * Diagonal * Part.Along[Bin];
   }
-  const Eigen::VectorXd Weights = Normal.ldlt().solve(Right);
+  const Eigen::VectorXd Weights = NonNegativeSolve(Normal, Right);
   if (!Weights.allFinite()) return;
   for (int Bin = 0; Bin < Bins; ++Bin) Part.Along[Bin] = Weights(Bin);
-  Part.Along.Trim();
+  Part.Along.Update();
 }
 
 // What the kernel makes of the sound at the pixel's anchor.
@@ -148,7 +199,7 @@ void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vecto
   for (TAcrossProfile& Profile : Part.Across)
     for (int Bin = 0; Bin < Profile.Bins(); ++Bin) Profile[Bin] /= Level;
   for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Level;
-  Part.Along.Trim();
+  Part.Along.Update();
 }
 
 }  // namespace
@@ -199,8 +250,9 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
         Part.Across[Profile].Noise(Bin) =
             std::max(Part.NoisePower, Count > 0 ? Sums[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
       }
-    const double Scale = TrustScale * TrustScale * Part.NoisePower;
-    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel&, std::size_t At, int) {
+    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+      const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+      const double Scale = TrustScale * TrustScale / std::max(Anchor.Information, 1e-12);
       Trust[At] = static_cast<float>(1 / (1 + Trust[At] / Scale));
     });
   });
@@ -231,7 +283,7 @@ double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
   for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) / Gain;
   for (TZoneModel& Part : Model.Zones) {
     for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Gain;
-    Part.Along.Trim();
+    Part.Along.Update();
   }
   return Gain;
 }

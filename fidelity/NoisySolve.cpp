@@ -14,7 +14,8 @@
 // samples outside a window that the data ties to it keep the first
 // estimate. The filter is fitted first to the first estimate (q is its
 // residual less the grain it passes), then once more to the window's
-// solution; a start that is already a solution is fitted once.
+// solution (q its residual plus the spread the solution smooths away); a
+// start that is already a solution is fitted once.
 #include "fidelity/NoisySolve.h"
 
 #include <Eigen/Dense>
@@ -32,6 +33,8 @@ constexpr std::ptrdiff_t Context = 192;
 // fitted again to the solution; an earlier solution is fit to start from.
 constexpr int RefitsOnReading = 2;
 constexpr double LeastInnovationShare = 0.02;  // of the residual, so q stays positive
+constexpr double MeanPullSpread = 1e4;  // of the window's variance
+constexpr int SpreadSteps = 2;
 
 // The innovations' mean square that Filter leaves over Window.
 double ResidualPower(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filter) {
@@ -106,6 +109,12 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
                             (Lag <= Data.StoredLags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
                                                            static_cast<int>(Lag))
                                               : 0);
+  // The first samples of the sound enter no full row of the filter; where
+  // no pixel shows them either, only a faint pull toward the window's mean
+  // keeps them a sound: the prior of a sample a hundred times as far from
+  // it as the window's own spread.
+  const double Pull = 1 / (MeanPullSpread * (Estimate.squaredNorm() / static_cast<double>(Length) + 1));
+  for (Eigen::Index At = 0; At < Length; ++At) Band(0, At) += Pull;
   Eigen::VectorXd Solution = Window.Right;
   if (SolveBanded(Band, Solution)) Estimate = std::move(Solution);
 }
@@ -116,6 +125,20 @@ double ReadingGrain(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t
   double Information = 0;
   for (std::ptrdiff_t At = First; At < End; ++At) Information += Data.Entry(static_cast<std::size_t>(At), 0);
   return static_cast<double>(End - First) / std::max(Information, 1e-12);
+}
+
+// What a solution leaves out of its innovations' power: a most probable
+// sound is smoother than the sound, by about the spread its samples keep
+// given the data, each sample's variance taken as the inverse of what the
+// data and the prior say of it alone. Added to the power the solution
+// leaves, so that refitting the prior to its own solution does not narrow it
+// round after round.
+double PosteriorSpread(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End,
+                       double FilterEnergy, double InnovationPower) {
+  double Sum = 0;
+  for (std::ptrdiff_t At = First; At < End; ++At)
+    Sum += 1 / (Data.Entry(static_cast<std::size_t>(At), 0) + FilterEnergy / InnovationPower);
+  return FilterEnergy * Sum / static_cast<double>(End - First);
 }
 
 }  // namespace
@@ -139,7 +162,10 @@ void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool 
       const Eigen::VectorXd Filter = InnovationFilter(Estimate, Order);
       const double Residual = ResidualPower(Estimate, Filter);
       const double Passed = Fit == 0 ? SampleGrain * Filter.squaredNorm() : 0;
-      const double InnovationPower = std::max(Residual - Passed, LeastInnovationShare * Residual) + 1e-9;
+      double InnovationPower = std::max(Residual - Passed, LeastInnovationShare * Residual) + 1e-9;
+      if (!StartIsReading || Fit > 0)
+        for (int Step = 0; Step < SpreadSteps; ++Step)
+          InnovationPower = Residual + PosteriorSpread(Data, First, End, Filter.squaredNorm(), InnovationPower) + 1e-9;
       MostProbable(Data, Window, Filter, InnovationPower, Estimate);
     }
     for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At) Sound[At] = Estimate(At - First) + Mean;

@@ -13,6 +13,7 @@ namespace {
 constexpr double FootprintPixels = 2.5;
 constexpr double LeastReach = 2, MostReach = 15;  // samples; the solve takes 32 lags
 constexpr double MisfitScale = 3;      // grains
+constexpr double StartInset = 0.5;     // pixels
 // Of the kernel's largest weight: less changes a grey by under a hundredth
 // of a level.
 constexpr double NegligibleWeight = 1e-4;
@@ -59,19 +60,25 @@ TAlongKernel::TAlongKernel(double Reach)
     FBinOfEighth.push_back(Eighth < FineFirst          ? Eighth / EighthsPerCoarse
                            : Eighth < FineFirst + Fine ? Coarse + (Eighth - FineFirst)
                                                        : Coarse + Fine + (Eighth - FineFirst - Fine) / EighthsPerCoarse);
+  Update();
 }
 
-void TAlongKernel::Trim() {
+void TAlongKernel::Update() {
+  FSeen.resize(FBinOfEighth.size());
   double Largest = 0;
-  for (const double Weight : FWeights) Largest = std::max(Largest, std::abs(Weight));
+  for (std::size_t Eighth = 0; Eighth < FSeen.size(); ++Eighth) {
+    FSeen[Eighth] = FWeights[static_cast<std::size_t>(FBinOfEighth[Eighth])];
+    Largest = std::max(Largest, std::abs(FSeen[Eighth]));
+  }
   FSupportLow = FReach;
   FSupportHigh = -FReach;
-  for (int Bin = 0; Bin < Bins(); ++Bin) {
-    double& Weight = FWeights[static_cast<std::size_t>(Bin)];
+  for (std::size_t Eighth = 0; Eighth < FSeen.size(); ++Eighth) {
+    double& Weight = FSeen[Eighth];
     if (std::abs(Weight) < NegligibleWeight * Largest) Weight = 0;
     if (Weight == 0) continue;
-    FSupportLow = std::min(FSupportLow, BinMiddle(Bin) - BinWidth(Bin) / 2);
-    FSupportHigh = std::max(FSupportHigh, BinMiddle(Bin) + BinWidth(Bin) / 2);
+    const double Low = -FReach + static_cast<double>(Eighth) / FinePerSample;
+    FSupportLow = std::min(FSupportLow, Low);
+    FSupportHigh = std::max(FSupportHigh, Low + 1.0 / FinePerSample);
   }
   if (FSupportLow > FSupportHigh) FSupportLow = FSupportHigh = 0;
 }
@@ -95,13 +102,13 @@ void TAlongKernel::SetBox() {
     const double Middle = BinMiddle(Bin);
     FWeights[static_cast<std::size_t>(Bin)] = Middle >= -0.5 && Middle < 0.5 ? 1 : 0;
   }
-  Trim();
+  Update();
 }
 
 void TAlongKernel::SetCopy() {
   std::fill(FWeights.begin(), FWeights.end(), 0);
   FWeights[static_cast<std::size_t>(BinOf(0))] = 1;
-  Trim();
+  Update();
 }
 
 double TAlongKernel::Gain(bool WholeAnchors) const {
@@ -148,7 +155,9 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
     else
       Part.Along.SetCopy();
     for (TAcrossProfile& Profile : Part.Across) Profile = TAcrossProfile(Frame.BandWidth, Track.Reach);
-    Part.Across[0].SetHardEdges(Frame.BandWidth);
+    // The first reading takes the pixels well inside the band, which a
+    // blur or a stroke's edge leaves as they were.
+    Part.Across[0].SetHardEdges(Frame.BandWidth - 2 * StartInset);
     Part.Across[1].SetEmpty();
     Part.NoisePower = std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
     for (TAcrossProfile& Profile : Part.Across) Profile.SetNoise(Part.NoisePower);
@@ -159,7 +168,7 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
 TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel) {
   double At = Pixel.Position;
   int Profile = 0;
-  const std::int32_t Landing = Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last;
+  const std::int32_t Landing = Pixel.First < 0 ? -1 : Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last();
   if (Model.Anchor != TDrawingAnchor::PixelCentre) {
     if (Landing >= 0)
       At = Landing;
@@ -186,20 +195,23 @@ double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pi
 }
 
 double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                   const TZoneMask& Zones) {
+                   const TZoneMask& Zones, bool HeldOutOnly) {
   const double Scale = MisfitScale * MisfitScale * std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
   std::array<double, TurnCount> Sums{};
   std::array<std::size_t, TurnCount> Counts{};
   TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
     if (!Zones[static_cast<std::size_t>(ZoneOf(Turn))]) return;
     double Sum = 0;
+    std::size_t Count = 0;
     for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
+      if (HeldOutOnly && !Track.Pixels[At].HeldOut) continue;
       const TTrackPixel& Pixel = Track.Pixels[At];
       const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
       Sum += Scale * std::log1p(Miss * Miss / Scale);
+      ++Count;
     }
     Sums[static_cast<std::size_t>(Turn)] = Sum;
-    Counts[static_cast<std::size_t>(Turn)] = Track.TurnStart[Turn + 1] - Track.TurnStart[Turn];
+    Counts[static_cast<std::size_t>(Turn)] = Count;
   });
   double Sum = 0;
   std::size_t Count = 0;

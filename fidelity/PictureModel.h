@@ -67,19 +67,22 @@ class TAlongKernel {
   }
   double BinMiddle(int Bin) const;
   double BinWidth(int Bin) const;
+  // The weights of the bins; Update once they are set.
   double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
   double operator[](int Bin) const { return FWeights[static_cast<std::size_t>(Bin)]; }
+  // The weight the pixel gives the sample t from its anchor.
   double At(double Offset) const {
-    const int Bin = BinOf(Offset);
-    return Bin < 0 ? 0 : FWeights[static_cast<std::size_t>(Bin)];
+    const double Eighths = (Offset + FReach) * FinePerSample;
+    if (!(Eighths >= 0 && Eighths < static_cast<double>(FSeen.size()))) return 0;
+    return FSeen[static_cast<std::size_t>(Eighths)];
   }
   // One sample's box about the anchor, or a copy of the sample at it.
   void SetBox();
   void SetCopy();
   // Once the weights are set: weights too small to change a grey by a
-  // hundredth of a level become 0, and the stretch of t that holds the
-  // rest is noted, so that a pixel visits only the samples it sees.
-  void Trim();
+  // hundredth of a level become 0, and the stretch of t that holds the rest
+  // is noted, so that a pixel visits only the samples it sees.
+  void Update();
   double SupportLow() const { return FSupportLow; }
   double SupportHigh() const { return FSupportHigh; }
   // The weight a constant sound gets, and where the weights' middle lies in
@@ -93,6 +96,7 @@ class TAlongKernel {
   double FReach;
   std::vector<double> FWeights;
   std::vector<int> FBinOfEighth;  // every bin's edges lie on eighths of a sample
+  std::vector<double> FSeen;      // the weight of each eighth of a sample
   double FSupportLow, FSupportHigh;
 };
 
@@ -140,7 +144,8 @@ struct TPictureModel {
 };
 
 // The drawing a picture starts from: the anchor given, a box or a copy
-// along, hard edges across at the measured band width, the gap's grain.
+// along, hard edges across half a pixel inside the measured band, the gap's
+// grain.
 TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor);
 
 // Where the pixel's kernel is centred, which of the zone's profiles it
@@ -177,5 +182,6 @@ double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pi
 // a blot) as little more than a large one, so that models and sounds are
 // told apart by how they explain the most of the picture. Grey levels
 // squared.
+// With HeldOutOnly, only the pixels held out of the last solve count.
 double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                   const TZoneMask& Zones = EveryZone);
+                   const TZoneMask& Zones = EveryZone, bool HeldOutOnly = false);

@@ -11,6 +11,7 @@ namespace {
 // Pieces of the picture's rows that the threads take: each piece's pixels
 // fill about one huge page (TLargeAllocator), whose clearing is the cost.
 constexpr std::int32_t RowsPerPiece = 64;
+constexpr std::int32_t HeldOutEvery = 16;
 // Gap pixels lie at least this far beyond a band's edge.
 constexpr double GapMargin = 1.5;
 
@@ -85,8 +86,18 @@ struct TPiece {
   std::vector<float> Gaps;
 };
 
+// Whether the pixel is held out: one in sixteen, the pattern stepping by
+// seven columns a row so that no row or column holds them all.
+bool HeldOutAt(std::int32_t Row, std::int32_t Column, std::int32_t Width,
+               const TLargeVector<std::uint8_t>& NotHeldOut) {
+  if ((Row * 7 + Column) % HeldOutEvery != 0) return false;
+  return NotHeldOut.empty() ||
+         !NotHeldOut[static_cast<std::size_t>(Row) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(Column)];
+}
+
 void CollectRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, const TLandings& Landings,
-                 double Reach, std::int32_t FirstRow, std::int32_t EndRow, TPiece& Piece) {
+                 double Reach, const TLargeVector<std::uint8_t>& NotHeldOut, std::int32_t FirstRow,
+                 std::int32_t EndRow, TPiece& Piece) {
   const double Inner = std::max(0.0, Geometry.TurnMiddles[TurnCount - 1] - Geometry.PixelsPerTurn -
                                          Geometry.BandWidth / 2 - Reach - 1);
   const double Outer = Geometry.OuterRadius() + Geometry.BandWidth / 2 + Reach + 1;
@@ -115,8 +126,10 @@ void CollectRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, 
       if (Beyond >= GapFrom && Beyond <= GapTo && (Off > 0 ? Turn > 0 : Turn < TurnCount - 1))
         Piece.Gaps.push_back(Value);
       if (Beyond > Kept) continue;
-      Piece.Pixels.push_back({(Turn + Fraction) * TurnSamples, static_cast<float>(Off), Value,
-                              Landings.First(Row, Column), Landings.Last(Row, Column)});
+      const std::int32_t First = Landings.First(Row, Column);
+      const auto Landed = static_cast<std::uint16_t>(std::clamp(Landings.Last(Row, Column) - First, 0, 65535));
+      Piece.Pixels.push_back({(Turn + Fraction) * TurnSamples, static_cast<float>(Off), Value, First, Landed,
+                              HeldOutAt(Row, Column, Picture.Width, NotHeldOut)});
       Piece.Turns.push_back(static_cast<std::uint8_t>(Turn));
     }
   }
@@ -160,12 +173,12 @@ double GrainOf(const std::vector<float>& Values, double Median) {
 }  // namespace
 
 TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
-                                bool RayLandings) {
+                                bool RayLandings, const TLargeVector<std::uint8_t>& NotHeldOut) {
   const TLandings Landings(Picture, Geometry, RayLandings);
   const std::int32_t Pieces = (Picture.Height + RowsPerPiece - 1) / RowsPerPiece;
   std::vector<TPiece> Collected(static_cast<std::size_t>(Pieces));
   TWorkerPool::Shared().RunInPieces(Pieces, 1, [&](int, std::int32_t First, std::int32_t) {
-    CollectRows(Picture, Geometry, Landings, Reach, First * RowsPerPiece,
+    CollectRows(Picture, Geometry, Landings, Reach, NotHeldOut, First * RowsPerPiece,
                 std::min(Picture.Height, (First + 1) * RowsPerPiece), Collected[static_cast<std::size_t>(First)]);
   });
   TTrackPixels Track;

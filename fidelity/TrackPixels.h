@@ -14,11 +14,13 @@
 #include "platform/Memory.h"
 
 struct TTrackPixel {
-  double Position;     // samples along the track: turn x 11025 + the fraction of a turn x 11025
-  float Across;        // pixels outward from the band's middle
-  float Value;         // grey
-  std::int32_t First;  // the first and last sample whose ray lands here; -1 for none
-  std::int32_t Last;
+  double Position;           // samples along the track: turn x 11025 + the fraction of a turn x 11025
+  float Across;              // pixels outward from the band's middle
+  float Value;               // grey
+  std::int32_t First;        // the first sample whose ray lands here; -1 for none
+  std::uint16_t LandingSpan;  // the last one's distance from the first
+  bool HeldOut;              // kept out of the last solve, to judge its sound by
+  std::int32_t Last() const { return First + LandingSpan; }
 };
 
 struct TTrackPixels {
@@ -34,6 +36,8 @@ using TPixelTrust = TLargeVector<float>;
 
 // Pixels whose distance from their band's middle is at most half the band
 // width plus Reach. With RayLandings, which samples a ray painter would land
-// on each pixel; none otherwise.
+// on each pixel; none otherwise. One pixel in sixteen is held out, spread
+// over the picture, but for the pixels NotHeldOut marks (one byte per pixel
+// of Picture, row after row; none where it is empty).
 TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
-                                bool RayLandings);
+                                bool RayLandings, const TLargeVector<std::uint8_t>& NotHeldOut);
