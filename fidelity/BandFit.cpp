@@ -31,6 +31,14 @@ constexpr double NarrowestBand = 0.15, WidestBand = 0.85;  // of a pitch
 // mean of each term of the model over the same weights.
 struct TBandSums {
   double Weight = 0, Radius = 0, Fraction = 0, Sine = 0, Cosine = 0;
+  TBandSums& operator+=(const TBandSums& Other) {
+    Weight += Other.Weight;
+    Radius += Other.Radius;
+    Fraction += Other.Fraction;
+    Sine += Other.Sine;
+    Cosine += Other.Cosine;
+    return *this;
+  }
 };
 
 struct TObservation {
@@ -40,22 +48,24 @@ struct TObservation {
 };
 
 std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
-  std::vector<TBandSums> Sums(static_cast<std::size_t>(Sectors) * TurnCount);
-  ForEachRingPixel(Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry),
-                   [&](const TRingPixel& Pixel) {
-                     const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
-                     if (Turn < 0) return;
-                     const auto Sector = std::min(Sectors - 1, static_cast<int>(Pixel.Fraction * Sectors));
-                     TBandSums& Band = Sums[static_cast<std::size_t>(Sector * TurnCount + Turn)];
-                     // A sector holds more pixels at a larger radius; per
-                     // unit of radius and bearing they weigh alike.
-                     const double Weight = Pixel.Value / Pixel.Radius;
-                     Band.Weight += Weight;
-                     Band.Radius += Weight * Pixel.Radius;
-                     Band.Fraction += Weight * Pixel.Fraction;
-                     Band.Sine += Weight * Pixel.Sine;
-                     Band.Cosine += Weight * Pixel.Cosine;
-                   });
+  const std::vector<TBandSums> Sums = SumOverRingPixels(
+      Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry),
+      std::vector<TBandSums>(static_cast<std::size_t>(Sectors) * TurnCount),
+      [&](std::vector<TBandSums>& Own, const TRingPixel& Pixel) {
+        const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
+        if (Turn < 0) return;
+        const auto Sector = std::min(Sectors - 1, static_cast<int>(Pixel.Fraction * Sectors));
+        TBandSums& Band = Own[static_cast<std::size_t>(Sector * TurnCount + Turn)];
+        // A sector holds more pixels at a larger radius; per unit of radius
+        // and bearing they weigh alike.
+        const double Weight = Pixel.Value / Pixel.Radius;
+        Band.Weight += Weight;
+        Band.Radius += Weight * Pixel.Radius;
+        Band.Fraction += Weight * Pixel.Fraction;
+        Band.Sine += Weight * Pixel.Sine;
+        Band.Cosine += Weight * Pixel.Cosine;
+      },
+      AddSums<TBandSums>);
   std::vector<double> Weights;
   for (const TBandSums& Band : Sums)
     if (Band.Weight > 0) Weights.push_back(Band.Weight);
@@ -164,11 +174,13 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
   const double From = std::max(1.0, Ring.Inner - Geometry.PixelsPerTurn);
   const double To = Ring.Outer + 2 * Geometry.PixelsPerTurn;
   const auto Bins = static_cast<std::size_t>((To + Geometry.PixelsPerTurn - From) / ProfileBin) + 1;
-  std::vector<double> Profile(Bins);
-  ForEachRingPixel(Picture, Geometry, From, To, [&](const TRingPixel& Pixel) {
-    const auto Bin = static_cast<std::size_t>((Pixel.Straightened - From) / ProfileBin);
-    if (Bin < Bins) Profile[Bin] += Pixel.Value;
-  });
+  const std::vector<double> Profile = SumOverRingPixels(
+      Picture, Geometry, From, To, std::vector<double>(Bins),
+      [&](std::vector<double>& Own, const TRingPixel& Pixel) {
+        const auto Bin = static_cast<std::size_t>((Pixel.Straightened - From) / ProfileBin);
+        if (Bin < Bins) Own[Bin] += Pixel.Value;
+      },
+      AddSums<double>);
   const double Peak = *std::max_element(Profile.begin(), Profile.end());
   std::size_t Edge = Bins;
   while (Edge > 0 && Profile[Edge - 1] < Peak / 2) --Edge;
@@ -206,16 +218,16 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
   constexpr double Bin = 0.05;
   const double Half = Geometry.PixelsPerTurn / 2;
   const auto Bins = static_cast<std::size_t>(2 * Half / Bin) + 1;
-  std::vector<double> Profile(Bins);
-  ForEachRingPixel(Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry),
-                   [&](const TRingPixel& Pixel) {
-                     const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
-                     if (Turn < 0) return;
-                     const double Offset = Pixel.Straightened - Geometry.TurnMiddles[Turn];
-                     const auto At = static_cast<std::size_t>((Offset + Half) / Bin);
-                     if (At >= Bins) return;
-                     Profile[At] += Pixel.Value;
-                   });
+  const std::vector<double> Profile = SumOverRingPixels(
+      Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry), std::vector<double>(Bins),
+      [&](std::vector<double>& Own, const TRingPixel& Pixel) {
+        const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
+        if (Turn < 0) return;
+        const double Offset = Pixel.Straightened - Geometry.TurnMiddles[Turn];
+        const auto At = static_cast<std::size_t>((Offset + Half) / Bin);
+        if (At < Bins) Own[At] += Pixel.Value;
+      },
+      AddSums<double>);
   const std::size_t Middle = Bins / 2;
   double Top = 0;
   int TopBins = 0;

@@ -56,6 +56,23 @@ bool OnDrawnFrame(const TMeasuredGeometry& Frame) {
   return Frame.PixelsPerTurn == DrawnPixelsPerTurn && Frame.StartBearing == DrawnStartBearing;
 }
 
+// Where a picture was turned, its start is measured from the track's two
+// ends, which drawings place differently by a sample or so. A drawing's
+// kernel is taken to be centred on the pixel's place instead: a first
+// reading's kernels are fitted, and the pixels moved by their mean centre.
+// Returns the move, in samples.
+double CentreTheKernels(const TMeasuredGeometry& Frame, TTrackPixels& Track) {
+  long Shown = 0;
+  const std::vector<double> Sound =
+      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, TGapFill::Straight, Shown);
+  TPictureModel Model = StartingModel(Frame, Track, TDrawingAnchor::PixelCentre);
+  FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound));
+  double Centre = 0;
+  for (const TZoneModel& Part : Model.Zones) Centre += Part.Along.Centroid(false) / ZoneCount;
+  ShiftAlong(Track, Centre);
+  return Centre;
+}
+
 TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   TDrawingAnchor Best = TDrawingAnchor::PixelCentre;
   if (!OnDrawnFrame(Frame)) return Best;
@@ -88,15 +105,17 @@ std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
 }  // namespace
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
-  const TMeasuredGeometry Frame = MeasureSpiral(Source);
   // The last solve leaves out some pixels, on which the solved sound and the
   // exact decode's are then judged: a sound the model solved for from the
   // other pixels against one read from others still, not one that follows
   // their grain.
   const std::optional<TExactDecode> Exact = ExactDecode(Source);
-  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame),
-                                                Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
+  TMeasuredGeometry Frame = MeasureSpiral(Source);
+  TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame),
+                                          Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
+  if (Frame.StartBearing != DrawnStartBearing)
+    Frame.StartBearing += CentreTheKernels(Frame, Track) * (360.0 / TurnSamples);
   TFidelityResult Result;
   TFidelityReport& Report = Result.Report;
   const TDrawingAnchor Anchor = ChooseAnchor(Frame, Track);

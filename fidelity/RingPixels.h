@@ -8,8 +8,10 @@
 // the background grey add nothing to any sum taken over the ring and are
 // passed over, which spares most of the gaps' bearings.
 #include <cmath>
+#include <vector>
 
 #include "fidelity/MeasuredGeometry.h"
+#include "platform/WorkerPool.h"
 
 struct TRingPixel {
   double Sine, Cosine;  // of the bearing
@@ -21,11 +23,12 @@ struct TRingPixel {
 
 constexpr double SeamWedge = 1.5 / 360;  // of a turn, either side
 
+// Visits the ring pixels of rows FirstRow to EndRow (exclusive).
 template <class TVisit>
-void ForEachRingPixel(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
-                      double Inner, double Outer, TVisit&& Visit) {
-  const double First = std::max(0.0, std::ceil(Geometry.Centre.Row - Outer));
-  const double Last = std::min<double>(Picture.Height - 1, std::floor(Geometry.Centre.Row + Outer));
+void ForEachRingPixelOfRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Inner,
+                            double Outer, std::int32_t FirstRow, std::int32_t EndRow, TVisit&& Visit) {
+  const double First = std::max<double>(FirstRow, std::ceil(Geometry.Centre.Row - Outer));
+  const double Last = std::min<double>(EndRow - 1, std::floor(Geometry.Centre.Row + Outer));
   for (auto Row = static_cast<std::int32_t>(First); Row <= static_cast<std::int32_t>(Last); ++Row) {
     const double Down = Row - Geometry.Centre.Row;
     const double Reach = std::sqrt(std::max(0.0, Outer * Outer - Down * Down));
@@ -44,4 +47,31 @@ void ForEachRingPixel(const TRasterView& Picture, const TMeasuredGeometry& Geome
                        Radius + Fraction * Geometry.PixelsPerTurn, Value});
     }
   }
+}
+
+// Sums over the ring's pixels, shared among the pool's threads: each piece
+// of rows adds into sums of its own, Empty at first, with Visit(Sums, Pixel),
+// and the pieces' sums are then added in order with Add(Total, Piece), so
+// that the total is the same on every run.
+template <class TSums, class TVisit, class TAdd>
+TSums SumOverRingPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Inner, double Outer,
+                        const TSums& Empty, TVisit&& Visit, TAdd&& Add) {
+  constexpr std::int32_t RowsPerPiece = 64;
+  const std::int32_t Pieces = (Picture.Height + RowsPerPiece - 1) / RowsPerPiece;
+  std::vector<TSums> Sums(static_cast<std::size_t>(Pieces), Empty);
+  TWorkerPool::Shared().RunInPieces(Pieces, 1, [&](int, std::int32_t Piece, std::int32_t) {
+    TSums& Own = Sums[static_cast<std::size_t>(Piece)];
+    ForEachRingPixelOfRows(Picture, Geometry, Inner, Outer, Piece * RowsPerPiece,
+                           std::min(Picture.Height, (Piece + 1) * RowsPerPiece),
+                           [&](const TRingPixel& Pixel) { Visit(Own, Pixel); });
+  });
+  TSums Total = Empty;
+  for (const TSums& Piece : Sums) Add(Total, Piece);
+  return Total;
+}
+
+// Adds one vector of sums into another of the same length.
+template <class TValue>
+void AddSums(std::vector<TValue>& Total, const std::vector<TValue>& Piece) {
+  for (std::size_t At = 0; At < Total.size(); ++At) Total[At] += Piece[At];
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int FitRounds = 3;
-constexpr int LastFitRounds = 2;
+constexpr int FitRounds = 2;
+constexpr int LastFitRounds = 1;
 
 }  // namespace
 

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "encoder/PictureImage.h"
+#include "PictureFamily.h"
 #include "picture/PngWriter.h"
 #include "sound/SoundFormat.h"
-#include "tests/fidelity/FidelityPictures.h"
 #include "tests/support/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +18,12 @@ class FidelityCli : public TTempFolderTest {
  protected:
   void SetUp() override {
     TTempFolderTest::SetUp();
-    TDrawnPicture Picture;
-    DrawPicture(SoundOf(TUNE_WAV), 5, {}, Picture);
-    SavePngFile(TruecolourImage(Picture.Bitmap), (Folder / "tune.png").string());
+    Draw(TFamilyDrawing::Nearest, "tune.png");
+  }
+  void Draw(TFamilyDrawing Drawing, const std::string& Name) const {
+    const TFamilyPicture Picture =
+        DrawFamilyPicture(FamilySound(TFamilySoundKind::Tune), Drawing, 5, TTurns::Continuous, {});
+    fs::copy_file(Picture.File, Folder / Name);
   }
   TProgramRun Decode(const std::string& Arguments) const {
     return RunProgram(Folder, KORVANE_DECODE, Arguments);
@@ -44,10 +46,12 @@ TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstim
 
   const TProgramRun High = Decode("--quality high --bits 16 --verbose tune.png");
   ASSERT_EQ(High.Status, 0) << High.Errors;
-  EXPECT_NE(High.Output.find("tune.png: high fidelity: centre at row 1024.0000, column 1024.0000"),
-            std::string::npos)
+  EXPECT_NE(High.Output.find("tune.png: high fidelity: frame: centre at row 1024.00"), std::string::npos)
       << High.Output;
-  EXPECT_EQ(High.Output.find("blur footprint"), std::string::npos) << High.Output;
+  EXPECT_NE(High.Output.find("scale 1.000000; start bearing 90.0000 degrees"), std::string::npos) << High.Output;
+  EXPECT_NE(High.Output.find("drawing: each pixel shows the samples around its own place"), std::string::npos)
+      << High.Output;
+  EXPECT_EQ(High.Output.find("the exact decode is the result"), std::string::npos) << High.Output;
   const std::vector<std::uint8_t> Wave = ReadFileBytes(Folder / "tune.wav");
   ASSERT_EQ(Wave.size(), 44u + 2 * 441000);
   const TWaveHeader Header = HeaderOf(Wave);
@@ -59,14 +63,12 @@ TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstim
   EXPECT_EQ(Header.SamplesPerSec, 22050u);
 }
 
-TEST_F(FidelityCli, VerboseNamesTheBlurFootprintItReadASoftPictureThrough) {
-  TDrawnPicture Picture;
-  DrawPicture(SoundOf(SPEECH_WAV), 5, {0.6, 2.5, 1}, Picture);
-  SavePngFile(TruecolourImage(Picture.Bitmap), (Folder / "soft.png").string());
-  const TProgramRun High = Decode("--quality high --verbose soft.png");
+TEST_F(FidelityCli, VerboseNamesARayPaintersDrawing) {
+  Draw(TFamilyDrawing::Rays, "rays.png");
+  const TProgramRun High = Decode("--quality high --verbose rays.png");
   ASSERT_EQ(High.Status, 0) << High.Errors;
-  EXPECT_NE(High.Output.find("soft.png: high fidelity: every band pixel read through a blur footprint of "
-                             "sigma 0.60 pixels\n"),
+  EXPECT_NE(High.Output.find("rays.png: high fidelity: drawing: each pixel shows the last sample whose ray lands "
+                             "on it"),
             std::string::npos)
       << High.Output;
 }

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <string>
 
+#include "PictureFamily.h"
 #include "fidelity/FidelityDecoder.h"
-#include "fidelity/GeometryEstimate.h"
+#include "fidelity/SpiralMeasurement.h"
 #include "platform/Exceptions.h"
-#include "tests/fidelity/FidelityPictures.h"
 
 namespace {
 
+struct TGreyPicture {
+  TBitmap24 Bitmap;
+  TRowTable Rows;
+  TRasterView View() const { return Rows.View(Bitmap); }
+};
+
 // A grey picture, with a dark disc of radius 200 at (1000, 1000) if asked.
-void GreyPicture(bool WithDisc, TDrawnPicture& Picture) {
+void GreyPicture(bool WithDisc, TGreyPicture& Picture) {
   Picture.Bitmap.SetWidth(2000);
   Picture.Bitmap.SetHeight(2000);
   for (std::int32_t Row = 0; Row < 2000; ++Row) {
@@ -37,7 +43,7 @@ class GeometryRefusal : public testing::TestWithParam<TRefusal> {};
 }  // namespace
 
 TEST_P(GeometryRefusal, SaysWhatIsMissing) {
-  TDrawnPicture Picture;
+  TGreyPicture Picture;
   GreyPicture(GetParam().WithDisc, Picture);
   try {
     DecodeFidelity(Picture.View());
@@ -54,15 +60,15 @@ INSTANTIATE_TEST_SUITE_P(Pictures, GeometryRefusal,
 
 // Dark pixels scattered to one side pull the dark centroid two pixels off;
 // the bands bring the centre back.
-TEST(GeometryEstimate, BringsAPulledCentreBackOntoTheSpiral) {
-  TDrawnPicture Picture;
-  DrawPicture(SoundOf(TUNE_WAV), 5, {}, Picture);
+TEST(SpiralMeasurement, BringsAPulledCentreBackOntoTheSpiral) {
+  TFamilyPicture Picture =
+      DrawFamilyPicture(FamilySound(TFamilySoundKind::Tune), TFamilyDrawing::Nearest, 5, TTurns::Continuous, {});
   for (std::int32_t Row = 1008; Row < 1042; ++Row)
     for (std::int32_t Column = 1240; Column < 1270; ++Column)
       std::fill_n(Picture.Bitmap.ScanLine(Row) + 3 * Column, 3, 0);
-  const TSpiralGeometry Geometry = EstimateGeometry(Picture.View()).Geometry;
-  EXPECT_NEAR(Geometry.CentreRow, 1024, 0.01);
-  EXPECT_NEAR(Geometry.CentreColumn, 1024, 0.01);
-  EXPECT_NEAR(Geometry.TurnColumns[0], 956, 0.05);
+  const TMeasuredGeometry Geometry = MeasureSpiral(Picture.View());
+  EXPECT_NEAR(Geometry.Centre.Row, 1024, 0.01);
+  EXPECT_NEAR(Geometry.Centre.Column, 1024, 0.01);
+  EXPECT_NEAR(Geometry.OuterRadius(), 956, 0.05);
   EXPECT_NEAR(Geometry.BandWidth, 5, 0.3);
 }

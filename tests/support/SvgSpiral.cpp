@@ -65,23 +65,6 @@ void WriteSvgSpiral(std::span<const std::uint8_t> Samples, const TSpiralLayout& 
                     const std::filesystem::path& SvgFile) {
   const TSpiralPlace Place(Layout, Turns);
   const double HalfWidth = Layout.TrackWidth / 2.0;
-  // Pieces of one grey, a path of at most PiecesPerPath each, so that no
-  // attribute of the file runs to megabytes.
-  constexpr std::size_t PiecesPerPath = 1024, PieceBytes = 80;
-  std::array<std::vector<std::string>, 256> PathsOfGrey;
-  for (std::size_t At = 0; At < Samples.size(); ++At) {
-    const std::int64_t Track = static_cast<std::int64_t>(At) / TurnLength;
-    const double Position = static_cast<double>(static_cast<std::int64_t>(At) % TurnLength);
-    const double Before = Position - 0.5, After = Position + 0.5;
-    std::vector<std::string>& Paths = PathsOfGrey[static_cast<std::size_t>(std::min<int>(Samples[At], 235) + 20)];
-    if (Paths.empty() || Paths.back().size() >= PiecesPerPath * PieceBytes) Paths.emplace_back();
-    std::string& Path = Paths.back();
-    AddPoint(Path, 'M', Place.At(Before, Place.Middle(Track, Before) - HalfWidth));
-    AddPoint(Path, 'L', Place.At(Before, Place.Middle(Track, Before) + HalfWidth));
-    AddPoint(Path, 'L', Place.At(After, Place.Middle(Track, After) + HalfWidth));
-    AddPoint(Path, 'L', Place.At(After, Place.Middle(Track, After) - HalfWidth));
-    Path += 'Z';
-  }
   std::ofstream Svg(SvgFile, std::ios::binary);
   Svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Layout.Width << "\" height=\""
       << Layout.Height << "\" viewBox=\"0 0 " << Layout.Width << " " << Layout.Height << "\">\n"
@@ -89,9 +72,19 @@ void WriteSvgSpiral(std::span<const std::uint8_t> Samples, const TSpiralLayout& 
       << GreyColour(BackgroundGrey) << "\"/>\n"
       << "<circle cx=\"" << Layout.CentreColumn + 0.5 << "\" cy=\"" << Layout.CentreRow + 0.5
       << "\" r=\"" << DiscRadius << "\" fill=\"#000000\"/>\n";
-  for (int Grey = 0; Grey < 256; ++Grey)
-    for (const std::string& Path : PathsOfGrey[static_cast<std::size_t>(Grey)])
-      Svg << "<path fill=\"" << GreyColour(Grey) << "\" d=\"" << Path << "\"/>\n";
+  // A path for each sample, in the order of the samples.
+  std::string Path;
+  for (std::size_t At = 0; At < Samples.size(); ++At) {
+    const std::int64_t Track = static_cast<std::int64_t>(At) / TurnLength;
+    const double Position = static_cast<double>(static_cast<std::int64_t>(At) % TurnLength);
+    const double Before = Position - 0.5, After = Position + 0.5;
+    Path.clear();
+    AddPoint(Path, 'M', Place.At(Before, Place.Middle(Track, Before) - HalfWidth));
+    AddPoint(Path, 'L', Place.At(Before, Place.Middle(Track, Before) + HalfWidth));
+    AddPoint(Path, 'L', Place.At(After, Place.Middle(Track, After) + HalfWidth));
+    AddPoint(Path, 'L', Place.At(After, Place.Middle(Track, After) - HalfWidth));
+    Svg << "<path fill=\"" << GreyColour(std::min<int>(Samples[At], 235) + 20) << "\" d=\"" << Path << "Z\"/>\n";
+  }
   Svg << "</svg>\n";
   if (!Svg.flush()) throw std::runtime_error("cannot write " + SvgFile.string());
 }

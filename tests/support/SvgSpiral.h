@@ -8,9 +8,10 @@
 // sample after: corners on the band's inner and outer edges, half a track
 // width either side of its middle, which falls by 916/39 / 22050 pixels a
 // sample from the outermost band's middle (on whole turns each turn starts
-// on its rounded column). The samples of one grey make one path, so that
-// librsvg fills each grey once: pieces of one grey that meet leave no seam,
-// pieces of two greys blend where they share a pixel.
+// on its rounded column). Each sample is a path of its own, in the order of
+// the samples, as a program drawing the sound would put them down: each
+// later one over the ones before, their anti-aliased edges blending where
+// they meet.
 #include <cstdint>
 #include <filesystem>
 #include <span>

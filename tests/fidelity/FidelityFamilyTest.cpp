@@ -1,0 +1,91 @@
+// The high-fidelity decode of pictures it did not draw: the family's
+// drawings (the encoder's three and an SVG rasterised by librsvg), sounds
+// (the tune, espeak's sentence, a recorded voice) and damage (grain over a
+// blur, ImageMagick's resizes and turns, our own JPEG round trip), each
+// scored against the exact decode of the same picture before it was
+// damaged, and always in step with the drawn sound.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PictureFamily.h"
+#include "SoundSnr.h"
+#include "decoder/SpiralDecoder.h"
+#include "fidelity/FidelityDecoder.h"
+
+namespace {
+
+struct TCase {
+  const char* Name;
+  TFamilyDrawing Drawing;
+  TFamilySoundKind Sound;
+  TTurns Turns;
+  TFamilyDamage Damage;
+  double Margin;  // dB over the exact decode of the undamaged picture, or under where negative
+};
+
+double ExactSnr(const TFamilyPicture& Picture) {
+  std::vector<std::uint8_t> Samples(Picture.Drawn.size());
+  TNoProgress Silent;
+  DecodeSamples(Picture.View(), 22050, Silent, Samples);
+  return SnrOf(Picture.Drawn, Samples);
+}
+
+TFamilyDamage GrainOverBlur() {
+  TFamilyDamage Damage;
+  Damage.Degradation = {.BlurSigma = 0.5, .NoiseSigma = 3, .Seed = 3};
+  return Damage;
+}
+
+TFamilyDamage Magick(TMagickFilter Filter, double Scale, double Turn) {
+  TFamilyDamage Damage;
+  Damage.Tool = TWarpTool::Magick;
+  Damage.Filter = Filter;
+  Damage.Warp.Scale = Scale;
+  Damage.Warp.TurnDegrees = Turn;
+  return Damage;
+}
+
+TFamilyDamage OurJpeg(int Quality) {
+  TFamilyDamage Damage;
+  Damage.Warp.JpegQuality = Quality;
+  return Damage;
+}
+
+class FidelityFamily : public testing::TestWithParam<TCase> {};
+
+TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
+  const TCase& Case = GetParam();
+  const TFamilySound Sound = FamilySound(Case.Sound);
+  const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, {});
+  const double Exact = ExactSnr(Drawn);
+  const bool Damaged = Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0 ||
+                       Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
+                       Case.Damage.Warp.JpegQuality > 0;
+  const TFamilyPicture Picture =
+      Damaged ? DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, Case.Damage) : TFamilyPicture{};
+  const TFamilyPicture& Read = Damaged ? Picture : Drawn;
+  const TFidelityResult Result = DecodeFidelity(Read.View());
+  const double High = SnrOf(Read.Drawn, Result.Sound);
+  EXPECT_GE(High, Exact + Case.Margin) << "exact " << Exact;
+  EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, FidelityFamily,
+    testing::Values(
+        TCase{"RaysRecorded", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
+        TCase{"NearestEspeak", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous, {}, 8},
+        TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
+        TCase{"SvgRecorded", TFamilyDrawing::Svg, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
+        TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
+              TTurns::Continuous, GrainOverBlur(), 0},
+        TCase{"RaysEspeakLanczos92", TFamilyDrawing::Rays, TFamilySoundKind::Espeak, TTurns::Whole,
+              Magick(TMagickFilter::Lanczos, 0.92, 0), -1},
+        TCase{"NearestTuneTurned", TFamilyDrawing::Nearest, TFamilySoundKind::Tune, TTurns::Continuous,
+              Magick(TMagickFilter::Mitchell, 1, 2.5), -2},
+        TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
+              TTurns::Continuous, OurJpeg(85), -2}),
+    [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

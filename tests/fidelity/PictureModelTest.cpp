@@ -1,0 +1,114 @@
+// The forward model's parts on small tracks built by hand: the kernel's
+// bins and weights, a first reading that gives a copied sound back, the
+// trust a stray pixel loses, and the gain the sound's silence settles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "fidelity/ModelFit.h"
+#include "fidelity/ModelSolve.h"
+
+namespace {
+
+TEST(AlongKernel, BinsAreFineNearTheAnchorAndWeighAsSet) {
+  TAlongKernel Kernel(4);
+  EXPECT_EQ(Kernel.BinOf(-4.01), -1);
+  EXPECT_EQ(Kernel.BinOf(4), -1);
+  // Half samples out to the reach, eighths within a sample and a half.
+  EXPECT_EQ(Kernel.BinOf(-3.9), Kernel.BinOf(-3.6));
+  EXPECT_NE(Kernel.BinOf(-3.6), Kernel.BinOf(-3.4));
+  EXPECT_EQ(Kernel.BinOf(0.01), Kernel.BinOf(0.12));
+  EXPECT_NE(Kernel.BinOf(0.12), Kernel.BinOf(0.13));
+  EXPECT_DOUBLE_EQ(Kernel.BinWidth(Kernel.BinOf(0)), 0.125);
+  EXPECT_DOUBLE_EQ(Kernel.BinWidth(Kernel.BinOf(3)), 0.5);
+
+  Kernel.SetBox();
+  EXPECT_DOUBLE_EQ(Kernel.Gain(false), 1);
+  EXPECT_NEAR(Kernel.Centroid(false), 0, 1e-12);
+  EXPECT_EQ(Kernel.At(-0.5), 1);
+  EXPECT_EQ(Kernel.At(0.5), 0);
+  EXPECT_DOUBLE_EQ(Kernel.SupportLow(), -0.5);
+  EXPECT_DOUBLE_EQ(Kernel.SupportHigh(), 0.5);
+
+  Kernel.SetCopy();
+  EXPECT_DOUBLE_EQ(Kernel.Gain(true), 1);
+  EXPECT_EQ(Kernel.At(0), 1);
+  EXPECT_EQ(Kernel.At(1), 0);
+
+  // A weight too small to change a grey leaves the kernel's support.
+  Kernel[Kernel.BinOf(3)] = 1e-6;
+  Kernel.Update();
+  EXPECT_EQ(Kernel.At(3), 0);
+  EXPECT_DOUBLE_EQ(Kernel.SupportHigh(), 0.125);
+}
+
+// One turn whose pixels each copy the sample nearest them, three pixels a
+// sample across the band; one of them, if asked, a stray far off its grey.
+TTrackPixels CopiedTrack(const std::vector<double>& Sound, std::size_t StrayAt) {
+  TTrackPixels Track;
+  Track.GapGrey = 40;
+  for (std::int32_t Sample = 0; Sample < TurnSamples; ++Sample)
+    for (const float Across : {-1.0f, 0.0f, 1.0f}) {
+      const double Position = Sample + 0.3 * Across;
+      Track.Pixels.push_back({Position, Across, static_cast<float>(Sound[static_cast<std::size_t>(Sample)] + 20), -1, 0,
+                              false});
+    }
+  if (StrayAt < Track.Pixels.size()) Track.Pixels[StrayAt].Value = 250;
+  Track.TurnStart.fill(Track.Pixels.size());
+  Track.TurnStart[0] = 0;
+  return Track;
+}
+
+TMeasuredGeometry OneTurnFrame() {
+  TMeasuredGeometry Frame;
+  Frame.PixelsPerTurn = DrawnPixelsPerTurn;
+  Frame.BandWidth = 5;
+  Frame.PlaceTurnsEvenly(DrawnOuterRadius);
+  return Frame;
+}
+
+std::vector<double> Tone() {
+  std::vector<double> Sound(SoundSamples, 128);
+  for (std::int32_t Sample = 0; Sample < TurnSamples; ++Sample)
+    Sound[static_cast<std::size_t>(Sample)] = std::round(128 + 60 * std::sin(Sample * 0.01));
+  return Sound;
+}
+
+TEST(PictureModel, AFirstReadingOfCopiesGivesTheirSoundBack) {
+  const std::vector<double> Sound = Tone();
+  const TTrackPixels Track = CopiedTrack(Sound, SIZE_MAX);
+  const TPictureModel Model = StartingModel(OneTurnFrame(), Track, TDrawingAnchor::PixelCentre);
+  long Shown = 0;
+  const std::vector<double> Read =
+      FirstReading(PixelData(Model, Track, TPixelTrust(Track.Pixels.size(), 1)), TGapFill::Straight, Shown);
+  EXPECT_EQ(Shown, TurnSamples);
+  for (std::int32_t Sample = 0; Sample < TurnSamples; ++Sample) ASSERT_NEAR(Read[Sample], Sound[Sample], 1e-9);
+  EXPECT_NEAR(PixelMisfit(Model, Track, Sound), 0, 1e-12);
+}
+
+TEST(PictureModel, AStrayPixelLosesItsTrustAndTheOthersKeepTheirs) {
+  const std::vector<double> Sound = Tone();
+  const std::size_t Stray = 3 * 5000 + 1;
+  const TTrackPixels Track = CopiedTrack(Sound, Stray);
+  TPictureModel Model = StartingModel(OneTurnFrame(), Track, TDrawingAnchor::PixelCentre);
+  const TPixelTrust Trust = PixelTrust(Model, Track, Sound);
+  EXPECT_LT(Trust[Stray], 1e-3);
+  EXPECT_GT(Trust[Stray + 1], 0.99);
+  EXPECT_GT(Trust[0], 0.99);
+}
+
+TEST(PictureModel, SettlesTheGainASoundCentredOnSilenceNeeds) {
+  // Greys blended a third of the way to the gap's: the sound reads too quiet
+  // and about 20 levels too low, as strokes composited over one another do.
+  TPictureModel Model;
+  Model.Gap = 40;
+  const double Pivot = Model.Gap - SampleGreyBias;
+  std::vector<double> Sound = Tone();
+  for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) * (2.0 / 3);
+  const double Gain = SettleGain(Model, Sound);
+  EXPECT_NEAR(Gain, 2.0 / 3, 0.01);
+  EXPECT_NEAR(std::accumulate(Sound.begin(), Sound.end(), 0.0) / SoundSamples, 128, 1);
+}
+
+}  // namespace
