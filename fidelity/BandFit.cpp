@@ -177,8 +177,8 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
   const std::vector<double> Profile = SumOverRingPixels(
       Picture, Geometry, From, To, std::vector<double>(Bins),
       [&](std::vector<double>& Own, const TRingPixel& Pixel) {
-        const auto Bin = static_cast<std::size_t>((Pixel.Straightened - From) / ProfileBin);
-        if (Bin < Bins) Own[Bin] += Pixel.Value;
+        const double At = (Pixel.Straightened - From) / ProfileBin;
+        if (At >= 0 && At < static_cast<double>(Bins)) Own[static_cast<std::size_t>(At)] += Pixel.Value;
       },
       AddSums<double>);
   const double Peak = *std::max_element(Profile.begin(), Profile.end());
@@ -224,8 +224,8 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
         const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
         if (Turn < 0) return;
         const double Offset = Pixel.Straightened - Geometry.TurnMiddles[Turn];
-        const auto At = static_cast<std::size_t>((Offset + Half) / Bin);
-        if (At < Bins) Own[At] += Pixel.Value;
+        const double At = (Offset + Half) / Bin;
+        if (At >= 0 && At < static_cast<double>(Bins)) Own[static_cast<std::size_t>(At)] += Pixel.Value;
       },
       AddSums<double>);
   const std::size_t Middle = Bins / 2;

@@ -25,17 +25,18 @@ constexpr TZoneMask AnchorZones{true, false, false, false, false, false, false, 
 constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGreyBias;
 
 // A first sound under the starting drawing of Anchor: read from every
-// pixel, then again from the pixels as far as the first reading trusts
-// them, so that a pixel far off its sample's others does not spoil it.
+// pixel, then again, Readings times in all, from the pixels as far as the
+// reading before trusts them, so that a pixel far off its sample's others
+// does not spoil it.
 std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor,
-                                  const TZoneMask& Zones, TGapFill LastFill, long& Shown) {
+                                  const TZoneMask& Zones, TGapFill LastFill, int Readings, long& Shown) {
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
   TPixelTrust Trust(Track.Pixels.size(), 1);
   std::vector<double> Sound;
-  for (int Reading = 0; Reading < FirstReadings; ++Reading) {
+  for (int Reading = 0; Reading < Readings; ++Reading) {
     if (Reading > 0) Trust = PixelTrust(Model, Track, Sound, Zones);
     Sound = FirstReading(PixelData(Model, Track, Trust, Zones),
-                         Reading + 1 == FirstReadings ? LastFill : TGapFill::Straight, Shown);
+                         Reading + 1 == Readings ? LastFill : TGapFill::Straight, Shown);
   }
   return Sound;
 }
@@ -44,16 +45,10 @@ std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPi
 // the zones that tell the anchors apart.
 double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor) {
   long Shown = 0;
-  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, TGapFill::Straight, Shown);
+  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, TGapFill::Straight, 1, Shown);
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
   FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound, AnchorZones), AnchorZones);
   return PixelMisfit(Model, Track, Sound, AnchorZones);
-}
-
-// A ray painter draws at the drawn scale and start: a picture resized or
-// turned since has no landings to choose.
-bool OnDrawnFrame(const TMeasuredGeometry& Frame) {
-  return Frame.PixelsPerTurn == DrawnPixelsPerTurn && Frame.StartBearing == DrawnStartBearing;
 }
 
 // Where a picture was turned, its start is measured from the track's two
@@ -64,7 +59,7 @@ bool OnDrawnFrame(const TMeasuredGeometry& Frame) {
 double CentreTheKernels(const TMeasuredGeometry& Frame, TTrackPixels& Track) {
   long Shown = 0;
   const std::vector<double> Sound =
-      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, TGapFill::Straight, Shown);
+      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, TGapFill::Straight, 1, Shown);
   TPictureModel Model = StartingModel(Frame, Track, TDrawingAnchor::PixelCentre);
   FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound));
   double Centre = 0;
@@ -75,7 +70,6 @@ double CentreTheKernels(const TMeasuredGeometry& Frame, TTrackPixels& Track) {
 
 TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   TDrawingAnchor Best = TDrawingAnchor::PixelCentre;
-  if (!OnDrawnFrame(Frame)) return Best;
   double BestMisfit = AnchorMisfit(Frame, Track, Best);
   for (const TDrawingAnchor Anchor : {TDrawingAnchor::LastLanding, TDrawingAnchor::FirstLanding}) {
     const double Misfit = AnchorMisfit(Frame, Track, Anchor);
@@ -111,7 +105,7 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   // their grain.
   const std::optional<TExactDecode> Exact = ExactDecode(Source);
   TMeasuredGeometry Frame = MeasureSpiral(Source);
-  TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge, OnDrawnFrame(Frame),
+  TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge,
                                           Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
   if (Frame.StartBearing != DrawnStartBearing)
@@ -121,7 +115,7 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TDrawingAnchor Anchor = ChooseAnchor(Frame, Track);
   Report.Model = StartingModel(Frame, Track, Anchor);
   Report.GrainSigma = Track.GrainSigma;
-  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, TGapFill::ByModel, Report.ShownSamples);
+  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, TGapFill::ByModel, FirstReadings, Report.ShownSamples);
   if (Report.ShownSamples == 0) Fail(TMessage::NoSpiralBands);
   for (Report.Rounds = 0; Report.Rounds < Rounds; ++Report.Rounds) {
     TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);

@@ -21,18 +21,17 @@ constexpr double GapMargin = 1.5;
 // does) and rounded to the nearest pixel.
 class TLandings {
  public:
-  TLandings(const TRasterView& Picture, const TMeasuredGeometry& Geometry, bool Cast) {
+  TLandings(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
     const double Outer = Geometry.OuterRadius() + Geometry.BandWidth + 2;
     FFirstRow = std::max(0L, std::lround(std::floor(Geometry.Centre.Row - Outer)));
     FFirstColumn = std::max(0L, std::lround(std::floor(Geometry.Centre.Column - Outer)));
     FRows = std::max(0L, std::min<long>(Picture.Height, std::lround(Geometry.Centre.Row + Outer) + 1) - FFirstRow);
     FColumns = std::max(0L, std::min<long>(Picture.Width, std::lround(Geometry.Centre.Column + Outer) + 1) - FFirstColumn);
     // One place more, for every pixel outside the square.
-    if (!Cast) FRows = FColumns = 0;
     FOutside = static_cast<std::size_t>(FRows * FColumns);
     FFirst.assign(FOutside + 1, -1);
     FLast.assign(FOutside + 1, -1);
-    if (Cast) CastRays(Geometry);
+    CastRays(Geometry);
   }
 
   std::int32_t First(std::int32_t Row, std::int32_t Column) const { return FFirst[IndexOf(Row, Column)]; }
@@ -57,22 +56,30 @@ class TLandings {
       Down[Row] = -std::cos(Bearing);
       Across[Row] = std::sin(Bearing);
     }
-    for (int Turn = 0; Turn < TurnCount; ++Turn) {
-      const double FirstRadius = Geometry.TurnMiddles[Turn] - Scale * (Columns - 1) / 2.0;
-      for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
-        const std::int32_t Sample = Turn * TurnSamples + Row;
-        for (int Column = 0; Column < Columns; ++Column) {
-          const double Radius = FirstRadius + Column * Scale - Row * FallPerSample;
-          const auto PixelRow = static_cast<std::int32_t>(std::floor(Geometry.Centre.Row + Radius * Down[Row] + 0.5));
-          const auto PixelColumn =
-              static_cast<std::int32_t>(std::floor(Geometry.Centre.Column + Radius * Across[Row] + 0.5));
-          const std::size_t At = IndexOf(PixelRow, PixelColumn);
-          if (At == FOutside) continue;
-          if (FFirst[At] < 0) FFirst[At] = Sample;
-          FLast[At] = Sample;
+    // Two turns meet only where one ends and the next begins, so the even
+    // turns are cast at once on the pool's threads, then the odd ones; the
+    // landings kept do not depend on that order.
+    for (int Parity = 0; Parity < 2; ++Parity)
+      TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
+        const int Turn = 2 * Pair + Parity;
+        const double FirstRadius = Geometry.TurnMiddles[Turn] - Scale * (Columns - 1) / 2.0;
+        for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
+          const std::int32_t Sample = Turn * TurnSamples + Row;
+          for (int Column = 0; Column < Columns; ++Column) {
+            const double Radius = FirstRadius + Column * Scale - Row * FallPerSample;
+            const auto PixelRow =
+                static_cast<std::int32_t>(std::floor(Geometry.Centre.Row + Radius * Down[Row] + 0.5));
+            const auto PixelColumn =
+                static_cast<std::int32_t>(std::floor(Geometry.Centre.Column + Radius * Across[Row] + 0.5));
+            const std::size_t At = IndexOf(PixelRow, PixelColumn);
+            if (At == FOutside) continue;
+            // Samples are painted in their order: the first to land is the
+            // least, the last the greatest, whichever turn went first here.
+            if (FFirst[At] < 0 || Sample < FFirst[At]) FFirst[At] = Sample;
+            FLast[At] = std::max(FLast[At], Sample);
+          }
         }
-      }
-    }
+      });
   }
 
   long FFirstRow = 0, FFirstColumn = 0, FRows = 0, FColumns = 0;
@@ -173,8 +180,8 @@ double GrainOf(const std::vector<float>& Values, double Median) {
 }  // namespace
 
 TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
-                                bool RayLandings, const TLargeVector<std::uint8_t>& NotHeldOut) {
-  const TLandings Landings(Picture, Geometry, RayLandings);
+                                const TLargeVector<std::uint8_t>& NotHeldOut) {
+  const TLandings Landings(Picture, Geometry);
   const std::int32_t Pieces = (Picture.Height + RowsPerPiece - 1) / RowsPerPiece;
   std::vector<TPiece> Collected(static_cast<std::size_t>(Pieces));
   TWorkerPool::Shared().RunInPieces(Pieces, 1, [&](int, std::int32_t First, std::int32_t) {

@@ -39,9 +39,9 @@ void ShiftAlong(TTrackPixels& Track, double Samples);
 using TPixelTrust = TLargeVector<float>;
 
 // Pixels whose distance from their band's middle is at most half the band
-// width plus Reach. With RayLandings, which samples a ray painter would land
-// on each pixel; none otherwise. One pixel in sixteen is held out, spread
+// width plus Reach, and which samples a ray painter would land on each,
+// casting its rays in the measured frame. One pixel in sixteen is held out, spread
 // over the picture, but for the pixels NotHeldOut marks (one byte per pixel
 // of Picture, row after row; none where it is empty).
 TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
-                                bool RayLandings, const TLargeVector<std::uint8_t>& NotHeldOut);
+                                const TLargeVector<std::uint8_t>& NotHeldOut);
