@@ -29,14 +29,13 @@ constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGre
 // reading before trusts them, so that a pixel far off its sample's others
 // does not spoil it.
 std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor,
-                                  const TZoneMask& Zones, TGapFill LastFill, int Readings, long& Shown) {
+                                  const TZoneMask& Zones, int Readings, long& Shown) {
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
   TPixelTrust Trust(Track.Pixels.size(), 1);
   std::vector<double> Sound;
   for (int Reading = 0; Reading < Readings; ++Reading) {
     if (Reading > 0) Trust = PixelTrust(Model, Track, Sound, Zones);
-    Sound = FirstReading(PixelData(Model, Track, Trust, Zones),
-                         Reading + 1 == Readings ? LastFill : TGapFill::Straight, Shown);
+    Sound = FirstReading(PixelData(Model, Track, Trust, Zones), Shown);
   }
   return Sound;
 }
@@ -45,7 +44,7 @@ std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPi
 // the zones that tell the anchors apart.
 double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor) {
   long Shown = 0;
-  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, TGapFill::Straight, 1, Shown);
+  const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, 1, Shown);
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
   FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound, AnchorZones), AnchorZones);
   return PixelMisfit(Model, Track, Sound, AnchorZones);
@@ -59,7 +58,7 @@ double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, T
 double CentreTheKernels(const TMeasuredGeometry& Frame, TTrackPixels& Track) {
   long Shown = 0;
   const std::vector<double> Sound =
-      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, TGapFill::Straight, 1, Shown);
+      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, 1, Shown);
   TPictureModel Model = StartingModel(Frame, Track, TDrawingAnchor::PixelCentre);
   FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound));
   double Centre = 0;
@@ -115,7 +114,7 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TDrawingAnchor Anchor = ChooseAnchor(Frame, Track);
   Report.Model = StartingModel(Frame, Track, Anchor);
   Report.GrainSigma = Track.GrainSigma;
-  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, TGapFill::ByModel, FirstReadings, Report.ShownSamples);
+  Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, FirstReadings, Report.ShownSamples);
   if (Report.ShownSamples == 0) Fail(TMessage::NoSpiralBands);
   for (Report.Rounds = 0; Report.Rounds < Rounds; ++Report.Rounds) {
     TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);

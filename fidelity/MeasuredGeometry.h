@@ -16,7 +16,6 @@ struct TMeasuredGeometry {
   // a continuous spiral or turns on whole columns, whatever was drawn.
   std::array<double, TurnCount> TurnMiddles{};
   double BandWidth = 0;      // across a band
-  double EdgeBias = 0;       // how far either track end reaches past the start ray
   double Background = 0;     // the grey between the bands
 
   double Scale() const { return PixelsPerTurn / DrawnPixelsPerTurn; }  // picture per drawn pixel

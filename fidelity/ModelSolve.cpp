@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fidelity/GapFilling.h"
 #include "fidelity/SharedSolve.h"
 #include "platform/WorkerPool.h"
 
@@ -57,6 +56,21 @@ void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const TPixel
   }
 }
 
+// Straight lines between the shown neighbours; the ends repeat the nearest
+// shown sample.
+void FillLinear(std::vector<double>& Sound, const std::vector<std::uint8_t>& Shown) {
+  const auto Count = static_cast<std::ptrdiff_t>(Sound.size());
+  std::ptrdiff_t Previous = -1;
+  for (std::ptrdiff_t At = 0; At <= Count; ++At) {
+    if (At < Count && !Shown[At]) continue;
+    const double From = Previous >= 0 ? Sound[Previous] : (At < Count ? Sound[At] : 128.0);
+    const double To = At < Count ? Sound[At] : From;
+    for (std::ptrdiff_t Gap = Previous + 1; Gap < At; ++Gap)
+      Sound[Gap] = From + (To - From) * static_cast<double>(Gap - Previous) / static_cast<double>(At - Previous);
+    Previous = At;
+  }
+}
+
 }  // namespace
 
 TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust,
@@ -70,7 +84,7 @@ TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, cons
   return Data;
 }
 
-std::vector<double> FirstReading(const TSoundData& Data, TGapFill Fill, long& Held) {
+std::vector<double> FirstReading(const TSoundData& Data, long& Held) {
   std::vector<double> Sound(SoundSamples, 0);
   std::vector<std::uint8_t> Shown(SoundSamples, 0);
   Held = 0;
@@ -81,11 +95,7 @@ std::vector<double> FirstReading(const TSoundData& Data, TGapFill Fill, long& He
     Shown[Sample] = 1;
     ++Held;
   }
-  if (Held == 0) return Sound;
-  if (Fill == TGapFill::ByModel)
-    FillGaps(Sound, Shown, false);
-  else
-    FillLinear(Sound, Shown);
+  if (Held > 0) FillLinear(Sound, Shown);
   return Sound;
 }
 

@@ -13,11 +13,10 @@ TSoundData PixelData(const TPictureModel& Model, const TTrackPixels& Track, cons
                      const TZoneMask& Zones = EveryZone);
 
 // A first sound: each sample read from the pixels alone as if no other
-// sample shared them, and the samples no pixel shows filled from the
-// sound's model (GapFilling.h), or with straight lines where a guess is
-// enough. The number of samples some pixel shows is Held.
-enum class TGapFill { Straight, ByModel };
-std::vector<double> FirstReading(const TSoundData& Data, TGapFill Fill, long& Held);
+// sample shared them, and the samples no pixel shows on straight lines
+// between their neighbours (the solve fills them from the sound's model).
+// The number of samples some pixel shows is Held.
+std::vector<double> FirstReading(const TSoundData& Data, long& Held);
 
 // Replaces Sound, a first reading or an earlier solution, by the most
 // probable sound under Model.

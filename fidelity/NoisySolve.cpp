@@ -10,7 +10,7 @@
 //   data form  +  sum over rows  e(s)^2 / q,
 // e the innovations the filter leaves and q their variance: a banded,
 // positive definite linear system, solved through its banded Cholesky
-// factor in windows of 512 samples with 192 on each side for context;
+// factor in windows of 1024 samples with 192 on each side for context;
 // samples outside a window that the data ties to it keep the first
 // estimate. The filter is fitted first to the first estimate (q is its
 // residual less the grain it passes), then once more to the window's
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int Order = TSoundData::Lags;
-constexpr std::ptrdiff_t BlockLength = 512;
+constexpr std::ptrdiff_t BlockLength = 1024;
 constexpr std::ptrdiff_t Context = 192;
 // A reading's grain spoils the first fit of the prior, so the filter is
 // fitted again to the solution; an earlier solution is fit to start from.
@@ -170,15 +170,4 @@ void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool 
     }
     for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At) Sound[At] = Estimate(At - First) + Mean;
   }
-}
-
-void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
-                     double NoiseSigma) {
-  const double GrainPower = NoiseSigma * NoiseSigma;
-  TSoundData Data(Sound.size(), 0);
-  for (std::size_t At = 0; At < Sound.size(); ++At) {
-    Data.Entry(At, 0) = static_cast<float>(Held[At] / GrainPower);
-    Data.Right[At] = Held[At] / GrainPower * Sound[At];
-  }
-  SolveMostProbable(Sound, Data, true);
 }

@@ -21,12 +21,6 @@ struct TSoundData {
   float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * static_cast<std::size_t>(StoredLags + 1) + static_cast<std::size_t>(Lag)]; }
 };
 
-// Sound holds the reading with its gaps filled; Held how many pixels were
-// averaged into each sample (0 for a filled one). NoiseSigma is the grain
-// of one pixel in grey levels. Replaces Sound by the estimate.
-void SolveNoisySound(std::vector<double>& Sound, const std::vector<std::uint8_t>& Held,
-                     double NoiseSigma);
-
 // Sound holds a first estimate: the reading that Data describes (its grain
 // is then allowed for when the prior is first fitted to it), or an earlier
 // most probable sound. Replaces it by the most probable sound under Data

@@ -9,7 +9,7 @@ namespace {
 // The solve's blocks (NoisySolve.cpp): parts begin on their boundaries, and
 // one block of context covers the windows' own (192 samples) and the data's
 // ties (32) either side.
-constexpr std::ptrdiff_t Block = 512;
+constexpr std::ptrdiff_t Block = 1024;
 
 // The part of Data from sample First to End, copied without first clearing
 // tens of megabytes.

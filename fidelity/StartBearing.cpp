@@ -160,15 +160,12 @@ int RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry) 
     double Turned = 0;  // radians clockwise
     if (OuterArc && InnerArc) {
       Turned = (*OuterArc + *InnerArc) / (Outer.Radius + Inner.Radius);
-      Geometry.EdgeBias = *OuterArc - Outer.Radius * Turned;
       Ends = 2;
     } else if (OuterArc) {
       Turned = (*OuterArc - DrawnReach) / Outer.Radius;
-      Geometry.EdgeBias = DrawnReach;
       Ends = 1;
     } else if (InnerArc) {
       Turned = (*InnerArc + DrawnReach) / Inner.Radius;
-      Geometry.EdgeBias = DrawnReach;
       Ends = 1;
     } else {
       return 0;

@@ -20,6 +20,6 @@
 // between 90 and the true start.
 double CoarseStartBearing(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
 
-// Sets StartBearing and EdgeBias from the two ends. Returns the number of
+// Sets StartBearing from the two ends. Returns the number of
 // ends measured (0 leaves the geometry as it was).
 int RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry);

@@ -73,7 +73,9 @@ TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TFidelityResult Result = DecodeFidelity(Read.View());
   const double High = SnrOf(Read.Drawn, Result.Sound);
   EXPECT_GE(High, Exact + Case.Margin) << "exact " << Exact;
-  if (Case.InStep) EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
+  if (Case.InStep) {
+    EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,7 +81,7 @@ TEST(PictureModel, AFirstReadingOfCopiesGivesTheirSoundBack) {
   const TPictureModel Model = StartingModel(OneTurnFrame(), Track, TDrawingAnchor::PixelCentre);
   long Shown = 0;
   const std::vector<double> Read =
-      FirstReading(PixelData(Model, Track, TPixelTrust(Track.Pixels.size(), 1)), TGapFill::Straight, Shown);
+      FirstReading(PixelData(Model, Track, TPixelTrust(Track.Pixels.size(), 1)), Shown);
   EXPECT_EQ(Shown, TurnSamples);
   for (std::int32_t Sample = 0; Sample < TurnSamples; ++Sample) ASSERT_NEAR(Read[Sample], Sound[Sample], 1e-9);
   EXPECT_NEAR(PixelMisfit(Model, Track, Sound), 0, 1e-12);
