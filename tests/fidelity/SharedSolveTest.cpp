@@ -11,7 +11,7 @@ namespace {
 TEST(SharedSolve, GivesTheSameSoundAsOneThread) {
   // A reading of a swelling tone through a blur of three samples, some
   // stretches unseen, about as banded as a resampled picture's.
-  constexpr std::size_t Samples = 23 * 512 + 100;
+  constexpr std::size_t Samples = 70 * 1024 + 100;
   std::mt19937_64 Engine(5);
   std::normal_distribution<double> Grain(0, 2);
   TSoundData Data(Samples);
