@@ -23,6 +23,7 @@ Targets=(
   "wave-reader wave_reader_fuzzer wave_fuzz_seeds - 65536 30"
   "decode-pass decode_pass_fuzzer decode_fuzz_seeds - 4096 30"
   "fidelity fidelity_fuzzer fidelity_fuzz_seeds - 600000 120"
+  "jpeg-reader jpeg_reader_fuzzer jpeg_fuzz_seeds - 65536 30"
 )
 
 usage() {
