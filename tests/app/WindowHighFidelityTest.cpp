@@ -12,7 +12,6 @@
 
 #include "JpegFixtures.h"
 #include "ModalAnswers.h"
-#include "app/window/ProgressBar.h"
 #include "encoder/SpiralDrawing.h"
 #include "platform/FileWriter.h"
 #include "sound/playback/MediaPlayer.h"
