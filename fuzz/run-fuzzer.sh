@@ -14,12 +14,16 @@
 set -euo pipefail
 
 # name, fuzzer, seed tool, tests run under the sanitizers first (- for none),
-# longest input.
+# longest input, seconds an input may take before it counts as a hang. A
+# high-fidelity decode that gets past the geometry solves for the whole
+# sound, which takes 15 to 20 s under the sanitizers on two processors.
 Targets=(
-  "png-reader png_reader_fuzzer png_fuzz_seeds korvane_picture_tests 65536"
-  "fast-inflate fast_inflate_fuzzer inflate_fuzz_seeds - 65536"
-  "wave-reader wave_reader_fuzzer wave_fuzz_seeds - 65536"
-  "decode-pass decode_pass_fuzzer decode_fuzz_seeds - 4096"
+  "png-reader png_reader_fuzzer png_fuzz_seeds korvane_picture_tests 65536 30"
+  "fast-inflate fast_inflate_fuzzer inflate_fuzz_seeds - 65536 30"
+  "wave-reader wave_reader_fuzzer wave_fuzz_seeds - 65536 30"
+  "decode-pass decode_pass_fuzzer decode_fuzz_seeds - 4096 30"
+  "fidelity fidelity_fuzzer fidelity_fuzz_seeds - 600000 120"
+  "jpeg-reader jpeg_reader_fuzzer jpeg_fuzz_seeds - 65536 30"
 )
 
 usage() {
@@ -41,7 +45,7 @@ for Entry in "${Targets[@]}"; do
   [ "${Entry%% *}" = "$Name" ] && Fields=$Entry
 done
 [ -n "$Fields" ] || usage
-read -r _ Fuzzer SeedTool Tests MaxLen <<<"$Fields"
+read -r _ Fuzzer SeedTool Tests MaxLen Timeout <<<"$Fields"
 
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 Build=${KORVANE_FUZZ_BUILD:-$Root/build-fuzz}
@@ -73,5 +77,5 @@ Inputs=("$Corpus" "$Seeds")
 [ -d "$Regressions" ] && Inputs+=("$Regressions")
 
 cd "$Build/fuzz"
-exec "./$Fuzzer" -max_total_time="$Seconds" -max_len="$MaxLen" -timeout=30 -rss_limit_mb=2048 \
+exec "./$Fuzzer" -max_total_time="$Seconds" -max_len="$MaxLen" -timeout="$Timeout" -rss_limit_mb=2048 \
   -artifact_prefix="$Build/fuzz/$Name-" -print_final_stats=1 "${Inputs[@]}"

@@ -14,7 +14,7 @@ FuzzSeconds=${FUZZ_SECONDS:-45}
 Packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-  zlib1g-dev libisal-dev libturbojpeg0-dev libgtest-dev libbenchmark-dev
+  zlib1g-dev libisal-dev libturbojpeg0-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   time

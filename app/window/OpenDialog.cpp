@@ -4,12 +4,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
+// "Name|*.a;*.b" as Qt writes it: "Name (*.a *.b)".
 QString QtFilter(const std::string& Filter) {
   const auto Bar = Filter.find('|');
   if (Bar == std::string::npos) return QString::fromStdString(Filter);
-  return QString::fromStdString(Filter.substr(0, Bar) + " (" + Filter.substr(Bar + 1) + ")");
+  std::string Patterns = Filter.substr(Bar + 1);
+  std::replace(Patterns.begin(), Patterns.end(), ';', ' ');
+  return QString::fromStdString(Filter.substr(0, Bar) + " (" + Patterns + ")");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ class TOpenDialog {
  public:
   explicit TOpenDialog(QWidget* Owner) : FOwner(Owner) {}
 
-  // "Name|pattern" as the filter; shown as "Name (pattern)".
+  // "Name|pattern" as the filter, patterns apart by ';'; shown as
+  // "Name (pattern pattern)".
   void SetFilter(const std::string& Filter) { FFilter = Filter; }
 
   // Shows the dialog modally. True when a file was chosen; false when it was

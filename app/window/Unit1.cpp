@@ -8,6 +8,7 @@
 #include <exception>
 #include <new>
 
+#include "app/HighFidelityRun.h"
 #include "app/Run.h"
 #include "app/window/FileDrop.h"
 #include "app/window/ProgressBar.h"
@@ -26,16 +27,23 @@ QFont WindowFont(bool Bold) {
   return Font;
 }
 
+// The high-fidelity window reads JPEG pictures as well, and offers them.
+const char* FilterFor(TDecodeQuality Quality) {
+  return Quality == TDecodeQuality::High ? "PNG or JPEG image|*.png;*.jpg;*.jpeg"
+                                         : "PNG image|*.png";
+}
+
 }  // namespace
 
-TForm1::TForm1(QWidget* Parent)
+TForm1::TForm1(TDecodeQuality Quality, QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       OpenDialog1(this),
       MediaPlayer1(new TMediaPlayer(this)),
       Button1(new QPushButton(QString::fromUtf8("Открыть PNG"), this)),
-      ProgressBar1(new TProgressBar(this)) {
+      ProgressBar1(new TProgressBar(this)),
+      FQuality(Quality) {
   setObjectName("Form1");
   setWindowTitle("Korvane task solver");
   setFont(WindowFont(false));
@@ -52,7 +60,7 @@ TForm1::TForm1(QWidget* Parent)
   setTabOrder(MediaPlayer1, Button1);
   setTabOrder(Button1, ProgressBar1);
 
-  OpenDialog1.SetFilter("PNG image|*.png");
+  OpenDialog1.SetFilter(FilterFor(FQuality));
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   AddDesktopWaysIn();
   FormCreate();
@@ -99,6 +107,16 @@ void TForm1::RunChosenPicture() {
   }
 }
 
-void TForm1::LoadPicture(const std::string& FileName) { LoadSourcePicture(FileName); }
+void TForm1::LoadPicture(const std::string& FileName) {
+  if (FQuality == TDecodeQuality::High)
+    LoadSourcePictureOrJpeg(FileName);
+  else
+    LoadSourcePicture(FileName);
+}
 
-void TForm1::DecodeSpiral() { ::DecodeSpiral(*ProgressBar1); }
+void TForm1::DecodeSpiral() {
+  if (FQuality == TDecodeQuality::High)
+    DecodeSpiralHighFidelity();
+  else
+    ::DecodeSpiral(*ProgressBar1);
+}

@@ -10,10 +10,15 @@ class QPushButton;
 class TMediaPlayer;
 class TProgressBar;
 
+// How the window's runs decode: Exact is the window's own decoder; High is
+// the high-fidelity one, which reads JPEG pictures too (korvane --quality
+// high). Fixed for the window's life.
+enum class TDecodeQuality { Exact, High };
+
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* Parent = nullptr);
+  explicit TForm1(TDecodeQuality Quality = TDecodeQuality::Exact, QWidget* Parent = nullptr);
 
   // The controls, public so that the window's tests can drive and inspect
   // them. A test answers OpenDialog1 by accepting the modal QFileDialog
@@ -38,7 +43,9 @@ class TForm1 : public QWidget {
   // The run from the disabling of Button1 on, on the dialog's chosen name.
   void RunChosenPicture();
 
-  // The steps of a run, as the window calls them.
+  // The steps of a run, as the window calls them, each by the quality.
   void LoadPicture(const std::string& FileName);
   void DecodeSpiral();
+
+  const TDecodeQuality FQuality;
 };

@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandLine{"QtOption", "-platform offscreen", 2, "",
                      "korvane: unknown option '-platform'\nTry 'korvane --help'.\n"},
         TCommandLine{"PictureAfterTwoDashes", "-- -a.png b.png", 2, "",
+                     "korvane: only one picture can be opened\nTry 'korvane --help'.\n"},
+        TCommandLine{"QualityWithoutValue", "--quality", 2, "",
+                     "korvane: option '--quality' needs a value\nTry 'korvane --help'.\n"},
+        TCommandLine{"QualityOfAnotherValue", "--quality best a.png", 2, "",
+                     "korvane: option '--quality' needs exact or high, not 'best'\n"
+                     "Try 'korvane --help'.\n"},
+        TCommandLine{"QualityHighAndTwoPictures", "--quality high a.jpg b.png", 2, "",
                      "korvane: only one picture can be opened\nTry 'korvane --help'.\n"}),
     [](const testing::TestParamInfo<TCommandLine>& Info) { return Info.param.Name; });
 

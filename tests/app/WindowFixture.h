@@ -12,10 +12,12 @@
 
 class TWindowTest : public TTempFolderTest {
  protected:
+  explicit TWindowTest(TDecodeQuality Quality = TDecodeQuality::Exact) : FQuality(Quality) {}
+
   void SetUp() override {
     TTempFolderTest::SetUp();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    Form = std::make_unique<TForm1>();
+    Form = std::make_unique<TForm1>(FQuality);
     Form->show();
   }
   void TearDown() override {
@@ -25,6 +27,9 @@ class TWindowTest : public TTempFolderTest {
     TTempFolderTest::TearDown();
   }
   std::unique_ptr<TForm1> Form;
+
+ private:
+  TDecodeQuality FQuality;
 };
 
 // A picture with no dark pixel anywhere: the centre cannot be found.

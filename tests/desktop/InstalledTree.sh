@@ -21,6 +21,19 @@ Said=$(desktop-file-validate "$Share/applications/$Id.desktop" 2>&1) || fail "me
 echo "${Said:-  (nothing)}"
 [ -z "$Said" ] || fail "desktop-file-validate had remarks"
 
+# The second action opens a picture with the high-fidelity decoder; the
+# installed program takes its command line: given two files for %f, it
+# refuses only the second picture, not the options.
+Entry=$Share/applications/$Id.desktop
+grep -qx 'Actions=HighFidelity;' "$Entry" || fail "the menu entry lists no HighFidelity action"
+Action=$(sed -n '/^\[Desktop Action HighFidelity\]$/,/^\[/s/^Exec=//p' "$Entry")
+[ "$Action" = "korvane --quality high %f" ] || fail "the HighFidelity action runs '$Action'"
+Words=$(printf '%s\n' "$Action" | sed "s|^korvane |$Tree/usr/bin/korvane |; s|%f|a.png b.png|")
+Status=0
+Said=$(env -u DISPLAY -u WAYLAND_DISPLAY $Words 2>&1) || Status=$?
+[ "$Status" = 2 ] && [ "$Said" = "korvane: only one picture can be opened
+Try 'korvane --help'." ] || fail "the HighFidelity action's command line: status $Status, $Said"
+
 echo "appstreamcli validate-tree --no-net:"
 appstreamcli validate-tree --no-net --explain "$Tree" || fail "AppStream metadata invalid"
 
