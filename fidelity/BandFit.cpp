@@ -26,6 +26,7 @@ constexpr double SpacingHold = 1e3;
 // a pitch, not all of it and not a sliver.
 constexpr double FaintestBand = 10;  // grey levels
 constexpr double NarrowestBand = 0.15, WidestBand = 0.85;  // of a pitch
+constexpr std::size_t TopBins = 10;  // either side of the folded band's middle
 
 // One band of one sector: the weighted sums that give its middle and the
 // mean of each term of the model over the same weights.
@@ -148,19 +149,6 @@ Eigen::VectorXd RobustSolve(const std::vector<TObservation>& Observations, const
 
 }  // namespace
 
-int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straightened) {
-  // The places fall by about a pitch per turn, so the guess from the
-  // outermost one is off by at most a turn either way.
-  const double Guess = (Geometry.TurnMiddles[0] - Straightened) / Geometry.PixelsPerTurn;
-  if (!(Guess > -1 && Guess < TurnCount)) return -1;
-  const int Near = std::clamp(static_cast<int>(std::lround(Guess)), 0, TurnCount - 1);
-  int Best = Near;
-  for (int Turn = std::max(0, Near - 1); Turn <= std::min(TurnCount - 1, Near + 1); ++Turn)
-    if (std::abs(Geometry.TurnMiddles[Turn] - Straightened) < std::abs(Geometry.TurnMiddles[Best] - Straightened))
-      Best = Turn;
-  return std::abs(Geometry.TurnMiddles[Best] - Straightened) < Geometry.PixelsPerTurn / 2 ? Best : -1;
-}
-
 double InnerTrackRadius(const TMeasuredGeometry& Geometry) {
   return std::max(1.0, Geometry.TurnMiddles[TurnCount - 1] - 2 * Geometry.PixelsPerTurn);
 }
@@ -229,10 +217,12 @@ double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geo
       },
       AddSums<double>);
   const std::size_t Middle = Bins / 2;
+  // Half a pixel of bins either side of the middle is the band's top; a
+  // pitch too short for them holds no band to measure.
+  if (Middle < TopBins + 1) Fail(TMessage::NoSpiralBands);
   double Top = 0;
-  int TopBins = 0;
-  for (std::size_t At = Middle - 10; At <= Middle + 10; ++At, ++TopBins) Top += Profile[At];
-  Top /= TopBins;
+  for (std::size_t At = Middle - TopBins; At <= Middle + TopBins; ++At) Top += Profile[At];
+  Top /= 2 * TopBins + 1;
   if (Top < FaintestBand) Fail(TMessage::NoSpiralBands);
   const double Level = Top / 2;  // the gaps hold the background: 0 here
   auto Crossing = [&](int Direction) {

@@ -18,6 +18,9 @@
 #include "fidelity/MeasuredGeometry.h"
 #include "fidelity/PitchSpectrum.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The middle of the outermost band on the straightened radius, for a start.
 // Raises ESpiralGeometryError when no band stands out.
 double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
@@ -39,5 +42,17 @@ double InnerTrackRadius(const TMeasuredGeometry& Geometry);
 double OuterTrackRadius(const TMeasuredGeometry& Geometry);
 
 // The turn whose band lies nearest to a straightened radius; -1 beyond the
-// track by more than half a pitch.
-int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straightened);
+// track by more than half a pitch. Asked for every pixel of the ring.
+inline int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straightened) {
+  // The places fall by about a pitch per turn, so the guess from the
+  // outermost one is off by at most a turn either way.
+  const double Guess = (Geometry.TurnMiddles[0] - Straightened) / Geometry.PixelsPerTurn;
+  if (!(Guess > -1 && Guess < TurnCount)) return -1;
+  const int Near = std::clamp(static_cast<int>(std::lround(Guess)), 0, TurnCount - 1);
+  int Best = Near;
+  for (int Turn = std::max(0, Near - 1); Turn <= std::min(TurnCount - 1, Near + 1); ++Turn)
+    if (std::abs(Geometry.TurnMiddles[Turn] - Straightened) < std::abs(Geometry.TurnMiddles[Best] - Straightened))
+      Best = Turn;
+  return std::abs(Geometry.TurnMiddles[Best] - Straightened) < Geometry.PixelsPerTurn / 2 ? Best : -1;
+}
+

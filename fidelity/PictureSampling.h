@@ -22,10 +22,31 @@ inline TPoint PolarPoint(const TPoint& Centre, double Bearing, double Radius) {
   return {Centre.Row - Radius * std::cos(Angle), Centre.Column + Radius * std::sin(Angle)};
 }
 
+// The angle of (X, Y) as atan2 gives it, to within 1.2e-8 radians (a
+// fifty-thousandth of a sample's bearing step): the arctangent of the
+// smaller side over the larger as a polynomial fitted on [0, 1], then the
+// octant's symmetries. Taken for millions of pixels, several times over,
+// at a fraction of the library's cost.
+inline double QuickAngle(double Y, double X) {
+  static constexpr double Terms[] = {0.999999984274625,    -0.33333066920440119, 0.19992485341855698,
+                                     -0.14202580381707747, 0.10636782951696641,  -0.07495492351335778,
+                                     0.042588030228130028, -0.016005224996299611, 0.0028340989829611363};
+  const double AbsY = std::abs(Y), AbsX = std::abs(X);
+  const bool Steep = AbsY > AbsX;
+  const double Larger = Steep ? AbsY : AbsX;
+  if (Larger == 0) return 0;
+  const double Ratio = (Steep ? AbsX : AbsY) / Larger, Square = Ratio * Ratio;
+  double Sum = Terms[8];
+  for (int Term = 7; Term >= 0; --Term) Sum = Sum * Square + Terms[Term];
+  double Angle = Ratio * Sum;
+  if (Steep) Angle = std::numbers::pi / 2 - Angle;
+  if (X < 0) Angle = std::numbers::pi - Angle;
+  return Y < 0 ? -Angle : Angle;
+}
+
 // The bearing of (Row, Column) seen from Centre, in [0, 360).
 inline double BearingOf(const TPoint& Centre, double Row, double Column) {
-  const double Degrees =
-      std::atan2(Column - Centre.Column, Centre.Row - Row) * (180 / std::numbers::pi);
+  const double Degrees = QuickAngle(Column - Centre.Column, Centre.Row - Row) * (180 / std::numbers::pi);
   return Degrees < 0 ? Degrees + 360 : Degrees;
 }
 

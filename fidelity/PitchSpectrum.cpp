@@ -71,8 +71,13 @@ class TSectorProfiles {
     std::vector<double> Count(FValues.size());
     const auto First = static_cast<std::int32_t>(std::max(0.0, Centre.Row - Ring.Outer));
     const auto Last = static_cast<std::int32_t>(std::min<double>(Picture.Height - 1, Centre.Row + Ring.Outer));
-    for (std::int32_t Row = First; Row <= Last; ++Row)
-      for (std::int32_t Column = 0; Column < Picture.Width; ++Column) {
+    for (std::int32_t Row = First; Row <= Last; ++Row) {
+      // The columns the ring's outer circle spans in this row.
+      const double Down = Row - Centre.Row;
+      const double Span = std::sqrt(std::max(0.0, Ring.Outer * Ring.Outer - Down * Down));
+      const auto Left = static_cast<std::int32_t>(std::max(0.0, std::floor(Centre.Column - Span)));
+      const auto Right = static_cast<std::int32_t>(std::min<double>(Picture.Width - 1, std::ceil(Centre.Column + Span)));
+      for (std::int32_t Column = Left; Column <= Right; ++Column) {
         const double Radius = DistanceOf(Centre, Row, Column);
         if (Radius < Ring.Inner || Radius >= Ring.Outer) continue;
         const auto Bin = static_cast<std::size_t>((Radius - Ring.Inner) / BinPixels);
@@ -82,6 +87,7 @@ class TSectorProfiles {
         FValues[Sector * FBins + Bin] += GreyAt(Picture, Row, Column) - Ring.Background;
         Count[Sector * FBins + Bin] += 1;
       }
+    }
     for (std::size_t Sector = 0; Sector < Sectors; ++Sector) Taper(Sector, Count);
   }
 

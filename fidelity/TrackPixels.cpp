@@ -111,6 +111,13 @@ void CollectRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, 
   const double Kept = Geometry.BandWidth / 2 + Reach;
   const double GapFrom = Geometry.BandWidth / 2 + GapMargin;
   const double GapTo = Geometry.PixelsPerTurn - GapFrom;
+  // Room for every pixel of the rows at once: a piece's storage grown step
+  // by step would be cleared afresh at every step, which costs more than
+  // anything else here; what room is not written is never cleared.
+  const auto Room = static_cast<std::size_t>(EndRow - FirstRow) * static_cast<std::size_t>(2 * Outer + 2);
+  Piece.Pixels.reserve(Room);
+  Piece.Turns.reserve(Room);
+  Piece.Gaps.reserve(Room / 2);
   for (std::int32_t Row = FirstRow; Row < EndRow; ++Row) {
     const double Down = Row - Geometry.Centre.Row;
     if (std::abs(Down) > Outer) continue;

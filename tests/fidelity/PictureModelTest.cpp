@@ -8,6 +8,7 @@
 
 #include "fidelity/ModelFit.h"
 #include "fidelity/ModelSolve.h"
+#include "fidelity/PictureSampling.h"
 
 namespace {
 
@@ -109,6 +110,21 @@ TEST(PictureModel, SettlesTheGainASoundCentredOnSilenceNeeds) {
   const double Gain = SettleGain(Model, Sound);
   EXPECT_NEAR(Gain, 2.0 / 3, 0.01);
   EXPECT_NEAR(std::accumulate(Sound.begin(), Sound.end(), 0.0) / SoundSamples, 128, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuickAngle, AgreesWithTheLibrarysInEveryOctant) {
+  double Worst = 0;
+  for (int Y = -400; Y <= 400; Y += 3)
+    for (int X = -400; X <= 400; X += 7)
+      Worst = std::max(Worst, std::abs(QuickAngle(Y * 0.37, X * 0.53) - std::atan2(Y * 0.37, X * 0.53)));
+  EXPECT_LT(Worst, 1.2e-8);
+  EXPECT_EQ(QuickAngle(0, 0), 0);
+  EXPECT_DOUBLE_EQ(QuickAngle(1, 0), std::atan2(1, 0));
+  EXPECT_DOUBLE_EQ(QuickAngle(0, -1), std::atan2(0, -1));
 }
 
 }  // namespace
