@@ -155,6 +155,34 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
   Part.Along.Update();
 }
 
+// Two sums in each bin of each of a zone's profiles across.
+struct TBinSums {
+  std::array<std::vector<double>, 2> First, Second;
+  explicit TBinSums(const TZoneModel& Part) {
+    for (std::size_t Profile = 0; Profile < 2; ++Profile) {
+      First[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
+      Second[Profile] = First[Profile];
+    }
+  }
+  void Add(std::size_t Profile, int Bin, double ToFirst, double ToSecond) {
+    First[Profile][static_cast<std::size_t>(Bin)] += ToFirst;
+    Second[Profile][static_cast<std::size_t>(Bin)] += ToSecond;
+  }
+};
+
+// Visits every pixel of the zone that some bin of its profile across
+// holds, with its anchor, profile and bin.
+template <class TVisit>
+void ForBinnedPixels(const TPictureModel& Model, const TTrackPixels& Track, int Zone, TVisit&& Visit) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
+  ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+    const auto Profile = static_cast<std::size_t>(Anchor.Profile);
+    const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
+    if (Bin >= 0) Visit(Pixel, At, Anchor, Profile, Bin);
+  });
+}
+
 // What the kernel makes of the sound at the pixel's anchor.
 double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
   double Sum = 0;
@@ -167,24 +195,16 @@ double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, c
 void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
                const TPixelTrust& Trust, int Zone) {
   TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-  std::array<std::vector<double>, 2> Cross, Square;
-  for (std::size_t Profile = 0; Profile < 2; ++Profile) {
-    Cross[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
-    Square[Profile] = Cross[Profile];
-  }
-  ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
-    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-    const auto Profile = static_cast<std::size_t>(Anchor.Profile);
-    const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
-    if (Bin < 0) return;
-    const double Sum = AlongSum(Model, Part, Anchor.At, Sound);
-    Cross[Profile][static_cast<std::size_t>(Bin)] += Trust[At] * Sum * (Pixel.Value - Model.Gap);
-    Square[Profile][static_cast<std::size_t>(Bin)] += Trust[At] * Sum * Sum;
-  });
+  TBinSums Sums(Part);  // of sum x (pixel less gap), and of sum squared
+  ForBinnedPixels(Model, Track, Zone,
+                  [&](const TTrackPixel& Pixel, std::size_t At, const TPixelAnchor& Anchor, std::size_t Profile, int Bin) {
+                    const double Sum = AlongSum(Model, Part, Anchor.At, Sound);
+                    Sums.Add(Profile, Bin, Trust[At] * Sum * (Pixel.Value - Model.Gap), Trust[At] * Sum * Sum);
+                  });
   for (std::size_t Profile = 0; Profile < 2; ++Profile)
     for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
-      const double Weight = Square[Profile][static_cast<std::size_t>(Bin)];
-      Part.Across[Profile][Bin] = Weight > 0 ? Cross[Profile][static_cast<std::size_t>(Bin)] / Weight : 0;
+      const double Weight = Sums.Second[Profile][static_cast<std::size_t>(Bin)];
+      Part.Across[Profile][Bin] = Weight > 0 ? Sums.First[Profile][static_cast<std::size_t>(Bin)] / Weight : 0;
     }
   // The kernel carries the gain: the profile is 1 inside the band.
   double Inside = 0;
@@ -231,24 +251,16 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
       Part.NoisePower = std::max(LeastNoise, *Middle / MedianSquare);
     }
     // Each bin's grain: the mean square it leaves, at the least the zone's.
-    std::array<std::vector<double>, 2> Sums, Counts;
-    for (std::size_t Profile = 0; Profile < 2; ++Profile) {
-      Sums[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
-      Counts[Profile] = Sums[Profile];
-    }
-    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
-      const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-      const auto Profile = static_cast<std::size_t>(Anchor.Profile);
-      const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
-      if (Bin < 0) return;
-      Sums[Profile][static_cast<std::size_t>(Bin)] += Trust[At];
-      Counts[Profile][static_cast<std::size_t>(Bin)] += 1;
-    });
+    TBinSums Sums(Part);  // of squared misses, and of pixels
+    ForBinnedPixels(Model, Track, Zone,
+                    [&](const TTrackPixel&, std::size_t At, const TPixelAnchor&, std::size_t Profile, int Bin) {
+                      Sums.Add(Profile, Bin, Trust[At], 1);
+                    });
     for (std::size_t Profile = 0; Profile < 2; ++Profile)
       for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
-        const double Count = Counts[Profile][static_cast<std::size_t>(Bin)];
+        const double Count = Sums.Second[Profile][static_cast<std::size_t>(Bin)];
         Part.Across[Profile].Noise(Bin) =
-            std::max(Part.NoisePower, Count > 0 ? Sums[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
+            std::max(Part.NoisePower, Count > 0 ? Sums.First[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
       }
     ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
       const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "decoder/SpiralDecoder.h"
 #include "platform/Exceptions.h"
 
@@ -27,22 +28,6 @@ namespace {
 constexpr std::uint32_t LargestSide = 1600;
 // Unwrapped rows per pass: rate / 2. Small rates keep each pass quick.
 constexpr std::uint32_t LargestRate = 512;
-
-class TInput {
- public:
-  explicit TInput(std::span<const std::uint8_t> Bytes) : FBytes(Bytes) {}
-
-  std::uint32_t Take16() {
-    const std::uint32_t High = Take8();
-    return High << 8 | Take8();
-  }
-  std::uint32_t Take8() { return FAt < FBytes.size() ? FBytes[FAt++] : 0; }
-  std::span<const std::uint8_t> Rest() const { return FBytes.subspan(FAt); }
-
- private:
-  std::span<const std::uint8_t> FBytes;
-  std::size_t FAt = 0;
-};
 
 struct TDisc {
   std::int64_t Row;

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "fidelity/FidelityDecoder.h"
 #include "platform/Exceptions.h"
 #include "sound/SoundFormat.h"
@@ -24,22 +25,6 @@ namespace {
 // Large enough for a spiral drawn at a third of its size, whose bands lie
 // four pixels apart, the closest the decoder measures.
 constexpr std::uint32_t LargestSide = 720;
-
-class TInput {
- public:
-  explicit TInput(std::span<const std::uint8_t> Bytes) : FBytes(Bytes) {}
-
-  std::uint32_t Take16() {
-    const std::uint32_t High = Take8();
-    return High << 8 | Take8();
-  }
-  std::uint32_t Take8() { return FAt < FBytes.size() ? FBytes[FAt++] : 0; }
-  std::span<const std::uint8_t> Rest() const { return FBytes.subspan(FAt); }
-
- private:
-  std::span<const std::uint8_t> FBytes;
-  std::size_t FAt = 0;
-};
 
 struct TDisc {
   double Row;

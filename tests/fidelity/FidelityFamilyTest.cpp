@@ -42,15 +42,6 @@ TFamilyDamage GrainOverBlur() {
   return Damage;
 }
 
-TFamilyDamage Magick(TMagickFilter Filter, double Scale, double Turn) {
-  TFamilyDamage Damage;
-  Damage.Tool = TWarpTool::Magick;
-  Damage.Filter = Filter;
-  Damage.Warp.Scale = Scale;
-  Damage.Warp.TurnDegrees = Turn;
-  return Damage;
-}
-
 TFamilyDamage OurJpeg(int Quality) {
   TFamilyDamage Damage;
   Damage.Warp.JpegQuality = Quality;
@@ -88,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, GrainOverBlur(), 0},
         TCase{"NearestEspeakLanczos92", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous,
-              Magick(TMagickFilter::Lanczos, 0.92, 0), -4},
+              MagickWarp(TMagickFilter::Lanczos, 0.92, 0), -4},
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
-              Magick(TMagickFilter::Mitchell, 1, 2.5), -2, false},
+              MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2, false},
         TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, OurJpeg(85), -2}),
     [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });

@@ -23,17 +23,8 @@ struct TCase {
   double CentreWithin;  // pixels
 };
 
-TFamilyDamage Magick(TMagickFilter Filter, double Scale, double Turn) {
-  TFamilyDamage Damage;
-  Damage.Tool = TWarpTool::Magick;
-  Damage.Filter = Filter;
-  Damage.Warp.Scale = Scale;
-  Damage.Warp.TurnDegrees = Turn;
-  return Damage;
-}
-
 TFamilyDamage Moved(std::int32_t Rows, std::int32_t Columns) {
-  TFamilyDamage Damage = Magick(TMagickFilter::Lanczos, 1, 0);
+  TFamilyDamage Damage = MagickWarp(TMagickFilter::Lanczos, 1, 0);
   Damage.Warp.MoveRows = Rows;
   Damage.Warp.MoveColumns = Columns;
   return Damage;
@@ -67,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"NearestContinuous", TFamilyDrawing::Nearest, TTurns::Continuous, {}, 0.01},
                     TCase{"StrokesWhole", TFamilyDrawing::Strokes, TTurns::Whole, {}, 0.01},
                     TCase{"NearestResizedByLanczos", TFamilyDrawing::Nearest, TTurns::Continuous,
-                          Magick(TMagickFilter::Lanczos, 0.92, 0), 0.05},
+                          MagickWarp(TMagickFilter::Lanczos, 0.92, 0), 0.05},
                     TCase{"RaysTurnedByImageMagick", TFamilyDrawing::Rays, TTurns::Whole,
-                          Magick(TMagickFilter::Mitchell, 1, -4), 0.05},
+                          MagickWarp(TMagickFilter::Mitchell, 1, -4), 0.05},
                     TCase{"StrokesMovedOnTheCanvas", TFamilyDrawing::Strokes, TTurns::Continuous, Moved(60, -40),
                           0.01}),
     [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });

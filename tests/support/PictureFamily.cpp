@@ -130,3 +130,12 @@ TFamilyPicture DrawFamilyPicture(const TFamilySound& Sound, TFamilyDrawing Kind,
   Result.Rows.Rebuild(Result.Bitmap);
   return Result;
 }
+
+TFamilyDamage MagickWarp(TMagickFilter Filter, double Scale, double TurnDegrees) {
+  TFamilyDamage Damage;
+  Damage.Tool = TWarpTool::Magick;
+  Damage.Filter = Filter;
+  Damage.Warp.Scale = Scale;
+  Damage.Warp.TurnDegrees = TurnDegrees;
+  return Damage;
+}

@@ -34,6 +34,10 @@ struct TFamilyDamage {
   TMagickFilter Filter = TMagickFilter::Lanczos;  // ImageMagick's resize filter
 };
 
+// ImageMagick resizing the drawing by Scale with Filter and turning it by
+// TurnDegrees, and nothing else.
+TFamilyDamage MagickWarp(TMagickFilter Filter, double Scale, double TurnDegrees);
+
 // A folder of its own under the system's temporary folder, removed with all
 // it holds when the last picture that uses it goes.
 class TScratchFolder {
