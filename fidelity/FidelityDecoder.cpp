@@ -50,23 +50,6 @@ double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, T
   return PixelMisfit(Model, Track, Sound, AnchorZones);
 }
 
-// Where a picture was turned, its start is measured from the track's two
-// ends, which drawings place differently by a sample or so. A drawing's
-// kernel is taken to be centred on the pixel's place instead: a first
-// reading's kernels are fitted, and the pixels moved by their mean centre.
-// Returns the move, in samples.
-double CentreTheKernels(const TMeasuredGeometry& Frame, TTrackPixels& Track) {
-  long Shown = 0;
-  const std::vector<double> Sound =
-      StartingSound(Frame, Track, TDrawingAnchor::PixelCentre, EveryZone, 1, Shown);
-  TPictureModel Model = StartingModel(Frame, Track, TDrawingAnchor::PixelCentre);
-  FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound));
-  double Centre = 0;
-  for (const TZoneModel& Part : Model.Zones) Centre += Part.Along.Centroid(false) / ZoneCount;
-  ShiftAlong(Track, Centre);
-  return Centre;
-}
-
 TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   TDrawingAnchor Best = TDrawingAnchor::PixelCentre;
   double BestMisfit = AnchorMisfit(Frame, Track, Best);
@@ -103,12 +86,10 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
   // other pixels against one read from others still, not one that follows
   // their grain.
   const std::optional<TExactDecode> Exact = ExactDecode(Source);
-  TMeasuredGeometry Frame = MeasureSpiral(Source);
-  TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge,
+  const TMeasuredGeometry Frame = MeasureSpiral(Source);
+  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge,
                                           Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
-  if (Frame.StartBearing != DrawnStartBearing)
-    Frame.StartBearing += CentreTheKernels(Frame, Track) * (360.0 / TurnSamples);
   TFidelityResult Result;
   TFidelityReport& Report = Result.Report;
   const TDrawingAnchor Anchor = ChooseAnchor(Frame, Track);

@@ -213,7 +213,3 @@ TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeome
   Track.GrainSigma = GrainOf(Gaps, Track.GapGrey);
   return Track;
 }
-
-void ShiftAlong(TTrackPixels& Track, double Samples) {
-  for (TTrackPixel& Pixel : Track.Pixels) Pixel.Position += Samples;
-}

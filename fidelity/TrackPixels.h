@@ -31,10 +31,6 @@ struct TTrackPixels {
   double GrainSigma = 0; // grey levels, of the gap pixels
 };
 
-// Moves every pixel Samples along the track: the start taken that much
-// earlier (counterclockwise) than it was.
-void ShiftAlong(TTrackPixels& Track, double Samples);
-
 // How far each kept pixel is trusted, 0 to 1 (ModelFit.h), in the pixels' order.
 using TPixelTrust = TLargeVector<float>;
 
