@@ -23,21 +23,16 @@ extern std::string WaveFileName;
 // and a zero-filled sample buffer of the header's data size.
 void CreateRunState();
 
-// What a picture is loaded for: the run's own decoder pass, which
-// DecodeSpiral then finishes (it is begun while the picture arrives, see
-// decoder/PassAhead.h), or the raster alone, for any other use.
-enum class TLoadFor { Decoding, RasterOnly };
-
 // Reads a ".png" picture (any case) into SourceBitmap, rebuilds SourceRows
 // and sets WaveFileName; skips any other name without a word. The window's
 // LoadPicture is this step.
-void LoadSourcePicture(const std::string& FileName, TLoadFor Purpose = TLoadFor::Decoding);
+void LoadSourcePicture(const std::string& FileName);
 
 // As LoadSourcePicture, and also reads a ".jpg" or ".jpeg" picture (any
 // case) as its luminance, for the decoders that measure the picture's
 // geometry instead of assuming it; its WAV name has ".wav" in place of the
 // whole extension.
-void LoadSourcePictureOrJpeg(const std::string& FileName, TLoadFor Purpose = TLoadFor::Decoding);
+void LoadSourcePictureOrJpeg(const std::string& FileName);
 
 // Decodes SourceRows into SampleBuffer, sets the bar back to 0 and writes
 // the file named WaveFileName.

@@ -248,16 +248,12 @@ int main(int ArgCount, char** Args) {
   TTerminalProgress Bar;
   const bool ShowBar = Options.Verbose && ::isatty(2);
   TProgress& Progress = ShowBar ? static_cast<TProgress&>(Bar) : Silent;
-  // Only the window's own decode finishes the pass begun during the load.
-  const TLoadFor Purpose = !DumpPath && !Options.HighQuality && Options.Bits == 8 && !Options.Verbose && !UnwrappedPath
-                               ? TLoadFor::Decoding
-                               : TLoadFor::RasterOnly;
   for (std::size_t At = 0; At < Paths.size(); ++At) {
     try {
       if (Options.HighQuality)
-        LoadSourcePictureOrJpeg(Paths[At], Purpose);
+        LoadSourcePictureOrJpeg(Paths[At]);
       else
-        LoadSourcePicture(Paths[At], Purpose);
+        LoadSourcePicture(Paths[At]);
       if (!DumpPath)
         DecodePicture(Options, Options.Pictures[At], Progress,
                       InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));

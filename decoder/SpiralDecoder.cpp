@@ -72,6 +72,7 @@ TColumnSpan SpanOf(const TTrackReads& Reads) {
 TDecodeReport DecodeSurveying(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
                               std::int32_t Height, const TUnwrapped& Survey, TLargeByteVector& Read,
                               TProgress& Progress, std::span<std::uint8_t> Samples) {
+  const auto TurnLength = static_cast<std::size_t>(Height);
   const std::int32_t SurveyRows = Survey.Height();
   constexpr TSampleLayout ByRow{1, TrackLimit};
   TColumnMeans Sums = UnwrapRows(Source, Centre, Schedule, {0, SurveyRows}, ScannedColumns, {&Survey, {}}, Progress);
@@ -83,18 +84,7 @@ TDecodeReport DecodeSurveying(const TRasterView& Source, const TCentre& Centre, 
                               ReadRowSamples(Guessed, Bytes, ScannedColumns.First, Row, ByRow, Read.data());
                             }},
                            Progress));
-  return EndSurveyingPass(Source, Centre, Schedule, Height, Survey, Guess, Sums, Read, Samples);
-}
-
-}  // namespace
-
-TDecodeReport EndSurveyingPass(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
-                               std::int32_t Height, const TUnwrapped& Survey, const TTrackColumns& Guess,
-                               const TColumnMeans& ColumnSums, TLargeByteVector& Read,
-                               std::span<std::uint8_t> Samples) {
-  const auto TurnLength = static_cast<std::size_t>(Height);
-  constexpr TSampleLayout ByRow{1, TrackLimit};
-  const TTrackColumns Tracks = TracksOfRows(ColumnSums, Height);
+  const TTrackColumns Tracks = TracksOfRows(Sums, Height);
   if (Tracks.Count == 0) Fail(TMessage::NoSoundTrack);
 
   ReadKeptRows(ReadsOf(Tracks), Survey, ByRow, Read.data());
@@ -102,7 +92,7 @@ TDecodeReport EndSurveyingPass(const TRasterView& Source, const TCentre& Centre,
   if (Missed.Count > 0) {
     const TColumnSpan Again = SpanOf(Missed);
     TNoProgress Silent;
-    UnwrapRows(Source, Centre, Schedule, {Survey.Height(), Height}, Again,
+    UnwrapRows(Source, Centre, Schedule, {SurveyRows, Height}, Again,
                {nullptr, [&](std::int32_t Row, const std::uint8_t* Bytes) {
                   ReadRowSamples(Missed, Bytes, Again.First, Row, ByRow, Read.data());
                 }},
@@ -112,6 +102,8 @@ TDecodeReport EndSurveyingPass(const TRasterView& Source, const TCentre& Centre,
   SilenceMissingTurns(Tracks.Count, TurnLength, Samples);
   return ReportOf(Centre, Tracks);
 }
+
+}  // namespace
 
 TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,

@@ -9,7 +9,6 @@
 #include "decoder/TrackScan.h"
 #include "decoder/Unwrapping.h"
 #include "platform/Bitmap24.h"
-#include "platform/Memory.h"
 #include "platform/Progress.h"
 
 struct TDecodeReport {
@@ -39,18 +38,6 @@ TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
 // the turn, in whole pieces of the work, which guessed every track of every
 // picture it was tried on that the decoder reads well.
 constexpr std::int32_t SurveyRowsFor(std::int32_t SampleRate) { return UnwrappedHeightFor(SampleRate) / 8 / 32 * 32; }
-
-// The end of the pass that keeps only Survey's rows, the first of the turn,
-// once every row is summed into ColumnSums and every later row has been read
-// into Read (its samples row after row, TrackLimit a row, the turn's Height
-// rows in all) at the tracks of Guess, the tracks Survey shows: the tracks
-// of the whole turn, Survey read at them and the later rows again where
-// Guess missed one, then the samples. Raises ENoSoundTrack where there is
-// no track, Samples then left as it was.
-TDecodeReport EndSurveyingPass(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
-                               std::int32_t Height, const TUnwrapped& Survey, const TTrackColumns& Guess,
-                               const TColumnMeans& ColumnSums, TLargeByteVector& Read,
-                               std::span<std::uint8_t> Samples);
 
 // DecodeSamples keeping SurveyRows rows (at least one, at most all) when it
 // has no inspector.

@@ -7,11 +7,8 @@
 // reads the same rows laid out one after another in one allocation (top row
 // first, or last for an input of odd length), through the double filter,
 // keeping only its first rows and reading the rest at the tracks they show;
-// both must give the same samples and the same refusal. A third, the pass
-// begun while the rows arrive, is told of the laid-out rows a few at a time
-// and must give them too, or leave the pass to its caller only where there
-// is no centre. A refusal (no dark pixel, no track) is one of the system's
-// errors; anything else is a fault.
+// both must give the same samples and the same refusal. A refusal (no dark
+// pixel, no track) is one of the system's errors; anything else is a fault.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "decoder/PassAhead.h"
 #include "decoder/SpiralDecoder.h"
 #include "platform/Exceptions.h"
 
@@ -114,28 +110,6 @@ std::string PassOutcome(const std::vector<const std::uint8_t*>& Rows, std::uint3
   return {};
 }
 
-// The pass begun while the rows arrive, Step rows at a time: its refusal,
-// nothing where it decoded Samples, or "left" where it left the pass to the
-// caller.
-std::string PassAheadOutcome(const std::vector<const std::uint8_t*>& Rows, std::uint32_t Width,
-                             std::int32_t SampleRate, std::vector<std::uint8_t>& Samples, std::int32_t Step) {
-  const TRasterView Source{Rows.data(), static_cast<std::int32_t>(Width), static_cast<std::int32_t>(Rows.size())};
-  TPassAhead Ahead(SampleRate);
-  Ahead.Begin(Source);
-  for (std::int32_t Arrived = 0; Arrived < Source.Height; Arrived = std::min(Source.Height, Arrived + Step)) {
-    Ahead.Arrived(Arrived);
-    Ahead.WaitUntilIdle();
-  }
-  Ahead.Arrived(Source.Height);
-  TNoProgress Progress;
-  try {
-    if (!Ahead.Finish(Source, Progress, Samples)) return "left";
-  } catch (const EKorvaneError& Error) {
-    return Error.what();
-  }
-  return {};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -154,12 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   for (const auto& Row : Pixels) RowTable.push_back(Row.data());
   const TContiguous Together = ContiguousCopy(Pixels, Size % 2 == 1);
   const std::size_t SampleCount = static_cast<std::size_t>(TrackLimit) * (SampleRate / 2);
-  std::vector<std::uint8_t> Extended(SampleCount), Filtered(SampleCount), Ahead(SampleCount);
-  const std::string Outcome = PassOutcome(RowTable, Width, SampleRate, Extended);
-  if (Outcome != PassOutcome(Together.Rows, Width, SampleRate, Filtered, KeptRows) || Extended != Filtered)
-    __builtin_trap();
-  const std::string AheadOutcome = PassAheadOutcome(Together.Rows, Width, SampleRate, Ahead, 1 + KeptRows % 97);
-  if (AheadOutcome == "left" ? Outcome != "Invalid floating point operation" : AheadOutcome != Outcome || Ahead != Extended)
+  std::vector<std::uint8_t> Extended(SampleCount), Filtered(SampleCount);
+  if (PassOutcome(RowTable, Width, SampleRate, Extended) != PassOutcome(Together.Rows, Width, SampleRate, Filtered, KeptRows) ||
+      Extended != Filtered)
     __builtin_trap();
   return 0;
 }

@@ -7,11 +7,11 @@
 TPngObject::TPngObject() = default;
 TPngObject::~TPngObject() = default;
 
-void TPngObject::LoadFromFile(const std::string& FileName, TRasterWatcher* Watcher) {
+void TPngObject::LoadFromFile(const std::string& FileName) {
   // A failed load leaves no half-read picture behind.
   FPicture.reset();
   TFileSource Source(FileName);
-  FPicture = ReadPngPicture(Source, TInflatePath::Fast, Watcher);
+  FPicture = ReadPngPicture(Source);
 }
 
 void TPngObject::LoadFromBytes(std::span<const std::uint8_t> Bytes) {

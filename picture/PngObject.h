@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/Bitmap24.h"
-#include "platform/RasterWatcher.h"
 
 struct TPngPicture;
 
@@ -19,10 +18,8 @@ class TPngObject {
 
   // Reads the file up to and including its IEND chunk. Raises EFOpenError
   // ("Cannot open file %s" with FileName) when it cannot be opened, and
-  // EPngError with the reader's message for a file it refuses. Watcher,
-  // where given, watches a picture that is stored straight into the raster
-  // it will be handed over in, while its rows arrive.
-  void LoadFromFile(const std::string& FileName, TRasterWatcher* Watcher = nullptr);
+  // EPngError with the reader's message for a file it refuses.
+  void LoadFromFile(const std::string& FileName);
 
   // The same for a file's bytes already in memory.
   void LoadFromBytes(std::span<const std::uint8_t> Bytes);

@@ -24,8 +24,7 @@ bool IsUnknownCritical(std::string_view Type) {
 
 class TPngReader {
  public:
-  TPngReader(TPngSource& Source, TInflatePath Path, TRasterWatcher* Watcher)
-      : FSource(Source), FChunks(Source), FPath(Path), FWatcher(Watcher) {
+  TPngReader(TPngSource& Source, TInflatePath Path) : FSource(Source), FChunks(Source), FPath(Path) {
     FTables.Gamma = IdentityGamma();
   }
 
@@ -168,14 +167,13 @@ class TPngReader {
                               : Passes.size() == 1 && !FPicture->Alpha ? TRowLayout::Raster
                                                                         : TRowLayout::OnePiece;
     for (const TPngPass& Pass : Passes)
-      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Layout, FWatcher)});
+      FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Layout)});
     FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables, FPath);
   }
 
   TPngSource& FSource;
   TChunkReader FChunks;
   TInflatePath FPath;
-  TRasterWatcher* FWatcher;
   std::unique_ptr<TPngPicture> FPicture;
   TPixelTables FTables;
   bool FHavePalette = false;
@@ -189,13 +187,13 @@ class TPngReader {
 // file be refused once its image data has begun, once more with zlib alone:
 // a refusal then comes from the reference, with its message in its place. A
 // source that cannot be read twice is read with zlib alone.
-std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source, TInflatePath Path, TRasterWatcher* Watcher) {
+std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source, TInflatePath Path) {
   if (Path == TInflatePath::Fast && Source.CanRewind()) {
     try {
-      return TPngReader(Source, TInflatePath::Fast, Watcher).Read();
+      return TPngReader(Source, TInflatePath::Fast).Read();
     } catch (const EFastInflateGaveUp&) {
     }
     Source.Rewind();
   }
-  return TPngReader(Source, TInflatePath::Zlib, Watcher).Read();
+  return TPngReader(Source, TInflatePath::Zlib).Read();
 }

@@ -6,10 +6,6 @@
 #include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
 #include "picture/PngSource.h"
-#include "platform/RasterWatcher.h"
 
-// Watcher, where given, watches a picture stored straight into a raster
-// while its rows arrive (see PngRowStore.h), once for each reading.
 std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source,
-                                            TInflatePath Path = TInflatePath::Fast,
-                                            TRasterWatcher* Watcher = nullptr);
+                                            TInflatePath Path = TInflatePath::Fast);

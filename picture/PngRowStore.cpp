@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/Memory.h"
 
@@ -19,36 +18,11 @@ std::uint32_t RowsPerBlockFor(std::size_t RowBytes, std::uint32_t RowCount, TRow
 
 }  // namespace
 
-TRasterWatching& TRasterWatching::operator=(TRasterWatching&& Other) noexcept {
-  Forget();
-  FWatcher = std::exchange(Other.FWatcher, nullptr);
-  FBegun = std::exchange(Other.FBegun, false);
-  return *this;
-}
-
-void TRasterWatching::Begin(const TRasterView& Rows) {
-  if (!FWatcher) return;
-  FWatcher->Begin(Rows);
-  FBegun = true;
-}
-
-void TRasterWatching::HandOn(std::uint32_t Rows) {
-  Arrived(Rows);
-  FWatcher = nullptr;
-  FBegun = false;
-}
-
-void TRasterWatching::Forget() {
-  if (FBegun) FWatcher->Forget();
-  FBegun = false;
-}
-
-TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout, TRasterWatcher* Watcher)
+TRowStore::TRowStore(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout)
     : FRowBytes(RowBytes),
       FRowCount(RowCount),
       FLayout(Layout),
-      FRowsPerBlock(RowsPerBlockFor(RowBytes, RowCount, Layout)),
-      FWatching(Layout == TRowLayout::Raster ? Watcher : nullptr) {}
+      FRowsPerBlock(RowsPerBlockFor(RowBytes, RowCount, Layout)) {}
 
 std::uint8_t* TRowStore::AppendRow() {
   if (FLayout == TRowLayout::Raster) return AppendRasterRow();
@@ -64,17 +38,14 @@ std::uint8_t* TRowStore::AppendRow() {
 // The raster is had at the first row, its pages faulted in ahead of the
 // rows, which fill it from its end down, as it keeps its rows bottom-up; and
 // each row's padding is made white as a raster sized for drawing would have
-// it. The rows above the one appended are final.
+// it.
 std::uint8_t* TRowStore::AppendRasterRow() {
   if (FRaster.Height() == 0) {
     FRaster.SetSizeForOverwrite(static_cast<std::int32_t>(FRowBytes / 3), static_cast<std::int32_t>(FRowCount));
     FRasterPages = TPagePopulation(FRaster.ScanLine(FRaster.Height() - 1),
                                    std::size_t(FRaster.Height()) * FRaster.RowStrideBytes(),
                                    TPagePopulation::TOrder::Downward);
-    FRasterRows.Rebuild(FRaster);
-    FWatching.Begin(FRasterRows.View(FRaster));
   }
-  FWatching.Arrived(FRows);
   std::uint8_t* Row = FRaster.ScanLine(static_cast<std::int32_t>(FRows++));
   std::memset(Row + FRowBytes, 0xFF, FRaster.RowStrideBytes() - FRowBytes);
   return Row;
@@ -82,7 +53,6 @@ std::uint8_t* TRowStore::AppendRasterRow() {
 
 TBitmap24 TRowStore::TakeRaster() {
   FRasterPages = {};
-  FWatching.HandOn(FRows);
   FRows = 0;
   return std::move(FRaster);
 }

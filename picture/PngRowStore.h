@@ -10,8 +10,6 @@
 #include "platform/Bitmap24.h"
 #include "platform/Memory.h"
 #include "platform/PagePopulation.h"
-#include "platform/RasterWatcher.h"
-#include "platform/RowTable.h"
 
 enum class TRowLayout {
   Blocks,    // a block at a time as the rows arrive
@@ -19,35 +17,9 @@ enum class TRowLayout {
   Raster,    // as OnePiece, laid out as a 24-bit raster of 3-byte pixels
 };
 
-// A raster's watcher, told of the rows of a store in the raster layout as
-// they are stored (each row before the one appended being final), and told
-// to forget them when the raster goes, unless it was handed on.
-class TRasterWatching {
- public:
-  TRasterWatching() = default;
-  explicit TRasterWatching(TRasterWatcher* Watcher) : FWatcher(Watcher) {}
-  TRasterWatching(TRasterWatching&& Other) noexcept { *this = std::move(Other); }
-  TRasterWatching& operator=(TRasterWatching&& Other) noexcept;
-  ~TRasterWatching() { Forget(); }
-
-  void Begin(const TRasterView& Rows);
-  void Arrived(std::uint32_t Rows) {
-    if (FBegun) FWatcher->Arrived(static_cast<std::int32_t>(Rows));
-  }
-  // The raster goes on whole: every row is final, and nothing more is told.
-  void HandOn(std::uint32_t Rows);
-
- private:
-  void Forget();
-
-  TRasterWatcher* FWatcher = nullptr;
-  bool FBegun = false;
-};
-
 class TRowStore {
  public:
-  // Watcher, where given, watches the raster of the raster layout.
-  TRowStore(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout, TRasterWatcher* Watcher = nullptr);
+  TRowStore(std::size_t RowBytes, std::uint32_t RowCount, TRowLayout Layout);
 
   // The storage for the next row; raises EOutOfResources when a new block
   // cannot be had. Only RowCount rows may be appended.
@@ -78,7 +50,5 @@ class TRowStore {
   std::uint32_t FRows = 0;
   std::vector<TByteBlock> FBlocks;
   TBitmap24 FRaster;
-  TRowTable FRasterRows;
-  TRasterWatching FWatching;     // gone before the raster is
   TPagePopulation FRasterPages;  // gone before the raster is
 };
