@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "DamagedPicture.h"
+#include "bench/BenchTools.h"
+#include "decoder/FilteredCoordinates.h"
 #include "decoder/SpiralDecoder.h"
 #include "fidelity/BandAverageReading.h"
 #include "fidelity/DamagedGeometry.h"
@@ -70,6 +73,7 @@ int main(int ArgCount, char** Args) {
       {"0.95 + 3 + JPEG 85", {.Scale = 0.95, .TurnDegrees = 3, .JpegQuality = 85}},
   };
   const std::vector<std::uint8_t> Sound = TestSound(11);
+  PrintWhereItRuns((std::string("coordinates ") + CoordinateInstructionSet()).c_str());
   std::printf("%-26s %8s %8s %9s %9s %9s %9s %7s %8s\n", "damage", "exact", "measured", "row err",
               "col err", "scale err", "start err", "width", "time s");
   for (const TRow& Row : Rows) {
