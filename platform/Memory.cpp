@@ -203,14 +203,17 @@ class TSharedPages {
   }
 
   // Whether Block came from these pages; it is then kept for the next block
-  // of its size.
-  bool Give(void* Block, std::size_t Bytes) {
+  // of its size, or, where there is no room to note it, left unused.
+  bool Give(void* Block, std::size_t Bytes) noexcept {
     const std::size_t Size = (Bytes + Piece - 1) & ~(Piece - 1);
     const auto* At = static_cast<const std::uint8_t*>(Block);
     const std::lock_guard Hold(FLock);
     if (std::none_of(FPages.begin(), FPages.end(), [&](const std::uint8_t* Page) { return At >= Page && At < Page + HugePage; }))
       return false;
-    FFree.push_back({Block, Size});
+    try {
+      FFree.push_back({Block, Size});
+    } catch (const std::bad_alloc&) {
+    }
     return true;
   }
 
