@@ -1,14 +1,25 @@
 #pragma once
-// What the benchmarks share: medians, the thread's processor clock, and
-// zlib alone inflating a PNG file's image data, the yardstick every
-// benchmark measures against in the same run.
+// What the benchmarks share: the line saying where they ran, medians, the
+// thread's processor clock, and zlib alone inflating a PNG file's image
+// data, the yardstick every benchmark measures against in the same run.
 #include <time.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "platform/Processors.h"
+
+// The processors the benchmark may run on (taskset -c 0,1 gives two, as the
+// machines the project runs on have) and the instruction sets its code chose.
+inline void PrintWhereItRuns(const char* InstructionSets) {
+  std::printf("on %d processors (of %u in the machine); instruction sets chosen: %s\n", ProcessorCount(),
+              std::thread::hardware_concurrency(), InstructionSets);
+}
 
 inline double Median(std::vector<double> Values) {
   std::sort(Values.begin(), Values.end());

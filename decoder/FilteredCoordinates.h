@@ -74,3 +74,5 @@ bool ProcessorHasAvx2();    // with the fused multiply-add
 bool ProcessorHasAvx512();  // the foundation and the doubleword and quadword instructions
 // AVX-512, else AVX2, where the processor has them, SSE2 otherwise.
 TCoordinateKernel FastestCoordinateKernel();
+// The instruction set of FastestCoordinateKernel, for the benchmarks to say.
+const char* CoordinateInstructionSet();

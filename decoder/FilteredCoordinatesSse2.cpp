@@ -49,3 +49,7 @@ TCoordinateKernel FastestCoordinateKernel() {
                                                                : CoordinatesSse2;
   return Kernel;
 }
+
+const char* CoordinateInstructionSet() {
+  return ProcessorHasAvx512() ? "AVX-512" : ProcessorHasAvx2() ? "AVX2 and FMA" : "SSE2";
+}

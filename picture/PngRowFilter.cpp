@@ -92,3 +92,5 @@ void UnfilterRow(std::uint8_t FilterType, std::uint8_t* Row, const std::uint8_t*
     default: Unfilter<8>(FilterType, Row, Previous, RowBytes); break;
   }
 }
+
+const char* RowInstructionSet() { return ProcessorHasSsse3() ? "SSSE3" : "SSE2"; }

@@ -9,3 +9,8 @@
 // leaves the row as it is.
 void UnfilterRow(std::uint8_t FilterType, std::uint8_t* Row, const std::uint8_t* Previous,
                  std::size_t RowBytes, std::size_t Step);
+
+// The instruction set the rows' vector forms (the Sub filter, the 8-bit
+// truecolour conversion) run with here, for the benchmarks to say; ISA-L
+// chooses its own.
+const char* RowInstructionSet();

@@ -6,6 +6,7 @@
 
 #include "picture/PngRowFilter.h"
 #include "platform/Exceptions.h"
+#include "platform/Processors.h"
 #include "platform/Spinning.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t LeastBytes = std::size_t{4} << 20;
 // The inflating thread, the follower, and the threads filling the pages of
 // the raster ahead of it and working out the decoder's bearings.
-constexpr unsigned LeastProcessors = 4;
+constexpr int LeastProcessors = 4;
 // Small enough to stay in the processors' shared cache, large enough that
 // the inflate of a picture that packs well (1.5 GB/s of rows) does not fill
 // it while a sleeping follower wakes (up to a millisecond here): with 1 MiB
@@ -30,7 +31,7 @@ constexpr std::chrono::microseconds RoomSpinLimit{2000}, DataSpinLimit{500};
 std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t RowBytes, std::size_t Step,
                                                 TRowConverter Convert, TPixelTables& Tables) {
   const std::uint64_t Bytes = std::uint64_t(Image.Pass.Height) * (1 + RowBytes);
-  if (Bytes < LeastBytes || std::thread::hardware_concurrency() < LeastProcessors) return nullptr;
+  if (Bytes < LeastBytes || ProcessorCount() < LeastProcessors) return nullptr;
   // At least the row being restored, the one above it and one the inflate writes.
   const std::size_t RingRows = std::max<std::size_t>(4, RingBytes / (1 + RowBytes));
   TByteBlock Ring;

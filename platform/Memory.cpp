@@ -169,10 +169,77 @@ TFreedBlocks& FreedBlocks() {
   return Blocks;
 }
 
+// Blocks below half a huge page share huge pages: the kernel clears a fresh
+// huge page at its first touch, here most of a millisecond, and a run's first
+// buffers (the samples, the file's, the inflate's: 953 KiB) each had one of
+// their own. Each block takes whole pieces of 64 KiB from the huge page in
+// use, and a freed one serves the next of its size; the pages are kept for
+// the program's life, a few of them at most.
+class TSharedPages {
+ public:
+  static constexpr std::size_t Piece = 64 * 1024;
+
+  // Null where the pages allowed are used up.
+  void* Take(std::size_t Bytes) {
+    const std::size_t Size = (Bytes + Piece - 1) & ~(Piece - 1);
+    const std::lock_guard Hold(FLock);
+    const auto Found = std::find_if(FFree.begin(), FFree.end(), [&](const TBlock& Each) { return Each.Bytes == Size; });
+    if (Found != FFree.end()) {
+      void* Block = Found->Start;
+      FFree.erase(Found);
+      return Block;
+    }
+    if (FUsed + Size > HugePage) {
+      if (FPages.size() == MostPages) return nullptr;
+      FPages.reserve(MostPages);
+      auto* Page = static_cast<std::uint8_t*>(::operator new(HugePage, std::align_val_t{HugePage}));
+      FPages.push_back(Page);
+      ::madvise(Page, HugePage, MADV_HUGEPAGE);  // a hint: its failure changes nothing
+      FUsed = 0;
+    }
+    void* Block = FPages.back() + FUsed;
+    FUsed += Size;
+    return Block;
+  }
+
+  // Whether Block came from these pages; it is then kept for the next block
+  // of its size, or, where there is no room to note it, left unused.
+  bool Give(void* Block, std::size_t Bytes) noexcept {
+    const std::size_t Size = (Bytes + Piece - 1) & ~(Piece - 1);
+    const auto* At = static_cast<const std::uint8_t*>(Block);
+    const std::lock_guard Hold(FLock);
+    if (std::none_of(FPages.begin(), FPages.end(), [&](const std::uint8_t* Page) { return At >= Page && At < Page + HugePage; }))
+      return false;
+    try {
+      FFree.push_back({Block, Size});
+    } catch (const std::bad_alloc&) {
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t MostPages = 8;
+  struct TBlock {
+    void* Start;
+    std::size_t Bytes;
+  };
+  std::mutex FLock;
+  std::vector<std::uint8_t*> FPages;
+  std::size_t FUsed = HugePage;  // of the last page
+  std::vector<TBlock> FFree;
+};
+
+TSharedPages& SharedPages() {
+  static TSharedPages& Pages = *new TSharedPages;
+  return Pages;
+}
+
 }  // namespace
 
 void* AllocateLarge(std::size_t Bytes) {
   if (Bytes < LargeBlockBytes) return ::operator new(Bytes);
+  if (Bytes < SharedBlockBytes)
+    if (void* Shared = SharedPages().Take(Bytes)) return Shared;
   if (Bytes > SIZE_MAX - HugePage) throw std::bad_alloc();
   const std::size_t Whole = WholeHugePages(Bytes);
   if (void* Kept = FreedBlocks().Take(Whole)) return Kept;
@@ -184,9 +251,9 @@ void* AllocateLarge(std::size_t Bytes) {
 
 void ReleaseLarge(void* Block, std::size_t Bytes) noexcept {
   if (Bytes < LargeBlockBytes) return ::operator delete(Block);
-  const std::size_t Whole = WholeHugePages(Bytes);
   try {
-    if (FreedBlocks().Keep(Block, Whole)) return;
+    if (Bytes < SharedBlockBytes && SharedPages().Give(Block, Bytes)) return;
+    if (FreedBlocks().Keep(Block, WholeHugePages(Bytes))) return;
   } catch (...) {
     // No room to note it: it goes back to the system.
   }

@@ -26,12 +26,14 @@ std::uint64_t AvailableMemoryBytes(const TMemoryFiles& Files = {});
 bool MemoryAvailableFor(std::uint64_t Bytes);
 
 // Storage of Bytes bytes; raises std::bad_alloc when it cannot be had. A
-// block of LargeBlockBytes or more is aligned to a huge page and its size
+// block of SharedBlockBytes or more is aligned to a huge page and its size
 // rounded up to whole ones, so that the kernel can back it with huge pages:
 // on a virtual machine its fault for each 4 KiB page of a fresh block costs
 // some 12 us, ten times what writing the page does, and one fault for a huge
-// page costs about as much.
+// page costs about as much. Blocks from LargeBlockBytes up to that share
+// huge pages, as many as fit in one.
 constexpr std::size_t LargeBlockBytes = 256 * 1024;
+constexpr std::size_t SharedBlockBytes = 1024 * 1024;
 void* AllocateLarge(std::size_t Bytes);
 void ReleaseLarge(void* Block, std::size_t Bytes) noexcept;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Processors.h"
 #include "platform/Spinning.h"
 
 namespace {
@@ -27,7 +28,7 @@ TOnExit(TFunction) -> TOnExit<TFunction>;
 // a command-line tool here, after its work was done.
 TWorkerPool& TWorkerPool::Shared() {
   static TWorkerPool& Pool =
-      *new TWorkerPool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency()) - 1));
+      *new TWorkerPool(ProcessorCount() - 1);
   return Pool;
 }
 

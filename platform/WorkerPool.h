@@ -1,8 +1,8 @@
 #pragma once
-// Threads started once for the whole program, one per processor beyond the
-// caller's, that a step lends its work to. A step stays the caller's: it
-// hands each thread the same job, works on it itself, and returns only when
-// every thread has finished.
+// Threads started once for the whole program, one per processor the process
+// may run on (platform/Processors.h) beyond the caller's, that a step lends
+// its work to. A step stays the caller's: it hands each thread the same job,
+// works on it itself, and returns only when every thread has finished.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/BenchTools.h"
@@ -18,6 +19,7 @@
 #include "encoder/Degradation.h"
 #include "encoder/PictureImage.h"
 #include "encoder/SpiralDrawing.h"
+#include "picture/PngRowFilter.h"
 #include "picture/PngWriter.h"
 #include "platform/RowTable.h"
 
@@ -103,9 +105,18 @@ bool Measure(const char* Kind, TBitmap24& Picture, int Runs) {
 
 }  // namespace
 
+// decode_bench [RUNS]; decode_bench --where prints only the line saying
+// where it runs, for the whole-run benchmark.
 int main(int ArgCount, char** Args) {
+  const std::string Where = std::string("coordinates ") + CoordinateInstructionSet() + ", rows " + RowInstructionSet() +
+                            ", inflate ISA-L's own";
+  if (ArgCount > 1 && std::string(Args[1]) == "--where") {
+    PrintWhereItRuns(Where.c_str());
+    return 0;
+  }
   const int Runs = std::max(1, ArgCount > 1 ? std::atoi(Args[1]) : 9);
   std::printf("decoder pass, 2048 x 2048, medians of %d runs (target: at most 0.3 x inflate)\n", Runs);
+  PrintWhereItRuns(Where.c_str());
   TBitmap24 Picture;
   DrawSpiral(Tone(), SampleRate, TSpiralLayout{}, Picture);
   if (!Measure("flat", Picture, Runs)) return 1;

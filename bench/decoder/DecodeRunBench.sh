@@ -10,6 +10,8 @@
 # processor time (user + system, which a busy machine inflates less), the
 # largest peak resident memory of RUNS runs, and the median of the pairs'
 # ratios of wall time to zlib's inflate.
+# The first line says on how many processors it ran and which instruction
+# sets were chosen; run it under taskset -c 0,1 for two processors.
 # Usage: DecodeRunBench.sh BUILD-DIR [RUNS]
 set -eu
 Build=$(cd "$1" && pwd)
@@ -57,6 +59,7 @@ summarise() {
 }
 
 echo "korvane-decode, 2048 x 2048, $Runs runs each"
+"$Build/bench/decoder/decode_bench" --where
 for Picture in flat grain; do
   time_runs "$Picture-dump" "$Picture.png" "$Build/cli/korvane-decode" --dump-raster raster.bmp "$Picture.png"
   time_runs "$Picture-run" "$Picture.png" "$Build/cli/korvane-decode" "$Picture.png"

@@ -23,6 +23,7 @@
 #include "bench/BenchTools.h"
 #include "picture/PictureLoading.h"
 #include "picture/PngReader.h"
+#include "picture/PngRowFilter.h"
 #include "picture/PngWriter.h"
 #include "platform/Bitmap24.h"
 
@@ -141,6 +142,7 @@ void MeasureMade(const char* Kind, const TPngImage& Image, int Runs) {
 int main(int argc, char** argv) {
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   std::printf("truecolour pictures, medians of %d runs (target: load at most 0.6 x inflate)\n", Runs);
+  PrintWhereItRuns((std::string("rows ") + RowInstructionSet() + ", inflate ISA-L's own").c_str());
   if (argc > 2) {
     for (int Arg = 2; Arg < argc; ++Arg) Measure(std::filesystem::path(argv[Arg]).filename().string(), argv[Arg], Runs);
     return 0;

@@ -176,16 +176,23 @@ TEST(FastUnwrapping, FallbackFiresOnTheStepsAndNowhereElse) {
 // row 700 pixels wide: from 0 up the steps are at x.5, below 0 only -1 is
 // one (the point leaves the row there). Coordinates exact in both formats
 // show that each kernel leaves open every point on a step and reads the
-// others as the extended rule does; 3.25 puts none near a step.
+// others as the extended rule does; 3.25 puts none near a step. Row 5 of a
+// source 1100 wide and 10 high, with centres from 1000 on, holds every
+// point well inside, which a kernel reads without testing the edges.
 TEST(FastUnwrapping, KernelsLeaveOpenThePointsOnAStepAndReadTheRest) {
-  constexpr std::int32_t Width = 700;
+  struct TSourceRow {
+    TSourceShape Shape;
+    std::int32_t Row;
+  };
   for (const TKernelCase& Case : Kernels())
-    for (const double Centre : {3.0, 3.5, 3.25, 699.5, 702.25})
+    for (const double Centre : {3.0, 3.5, 3.25, 699.5, 702.25, 1000.0, 1000.5, 1000.25})
       for (const std::int32_t FirstColumn : {0, 5}) {
         SCOPED_TRACE(testing::Message() << Case.Name << " centre " << Centre << " from " << FirstColumn);
-        const TDoubleRow Line{Centre + 0.5, 0.75, -1.0, 0.0};
+        const TSourceRow Source = Centre < 1000 ? TSourceRow{{700, 1, 0}, 0} : TSourceRow{{1100, 10, 3300}, 5};
+        const std::int32_t Width = Source.Shape.Width;
+        const TDoubleRow Line{Centre + 0.5, Source.Row + 0.75, -1.0, 0.0};
         alignas(64) std::int32_t Offsets[UnwrappedWidth], Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
-        const TPointCounts Counts = Case.Kernel(Line, {Width, 1, 0}, FirstColumn, Offsets, Unsure, Outside);
+        const TPointCounts Counts = Case.Kernel(Line, Source.Shape, FirstColumn, Offsets, Unsure, Outside);
         std::vector<int> Listed(UnwrappedWidth, 0);  // 1 open, 2 outside
         for (int At = 0; At < Counts.Unsure; ++At) Listed[Unsure[At]] += 1;
         for (int At = 0; At < Counts.Outside; ++At) Listed[Outside[At]] += 2;
@@ -207,14 +214,17 @@ TEST(FastUnwrapping, KernelsLeaveOpenThePointsOnAStepAndReadTheRest) {
             EXPECT_EQ(Listed[J], 2) << "J " << J;
           } else {
             EXPECT_EQ(Listed[J], 0) << "J " << J;
-            EXPECT_EQ(Offsets[J], 3 * Pixel + 2) << "J " << J;
+            EXPECT_EQ(Offsets[J], Source.Row * Source.Shape.Stride + 3 * Pixel + 2) << "J " << J;
           }
         }
-        if (Centre == 3.25 || Centre == 702.25) {
+        if (Centre == 3.25 || Centre == 702.25 || Centre == 1000.25) {
           EXPECT_EQ(Counts.Unsure, 0);
         }
         if (Centre == 3.0) {
           EXPECT_EQ(OnSteps, FirstColumn == 0 ? 1 : 0);
+        }
+        if (Centre == 1000.5) {
+          EXPECT_EQ(OnSteps, UnwrappedWidth - FirstColumn);
         }
       }
 }

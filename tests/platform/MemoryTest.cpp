@@ -2,6 +2,9 @@
 // limits of the process's control group and the groups above it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and small blocks are plain ones.
 TEST(LargeBlocks, AreAlignedToHugePagesAndKeptForTheNextOfTheirSize) {
   constexpr std::uintptr_t HugePage = 2 * MiB;
-  for (const std::size_t Bytes : {LargeBlockBytes, std::size_t{12587008}}) {
+  for (const std::size_t Bytes : {SharedBlockBytes, std::size_t{12587008}}) {
     SCOPED_TRACE(Bytes);
     void* First = AllocateLarge(Bytes);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(First) % HugePage, 0u);
@@ -103,6 +106,32 @@ TEST(LargeBlocks, AreAlignedToHugePagesAndKeptForTheNextOfTheirSize) {
   const TByteBlock Small = AllocateBytes(1000);
   Small[999] = 1;
   EXPECT_EQ(Small.get_deleter().Bytes, 1000u);
+}
+
+// The blocks below SharedBlockBytes that a run makes first (the samples, the
+// file's buffer, the inflate's) share huge pages, two of them at least
+// wherever the page in use stood, none across two, each apart from the
+// others and whole; a freed one serves the next of its size.
+TEST(LargeBlocks, BelowAHalfHugePageShareHugePages) {
+  constexpr std::uintptr_t HugePage = 2 * MiB;
+  const std::size_t Sizes[] = {441000, LargeBlockBytes, LargeBlockBytes};
+  std::vector<TByteBlock> Blocks;
+  for (const std::size_t Bytes : Sizes) {
+    Blocks.push_back(AllocateBytes(Bytes));
+    std::memset(Blocks.back().get(), static_cast<int>(Blocks.size()), Bytes);
+  }
+  const auto PageOf = [&](const TByteBlock& Block) { return reinterpret_cast<std::uintptr_t>(Block.get()) / HugePage; };
+  const auto LastPageOf = [&](const TByteBlock& Block) {
+    return (reinterpret_cast<std::uintptr_t>(Block.get()) + Block.get_deleter().Bytes - 1) / HugePage;
+  };
+  for (const TByteBlock& Block : Blocks) EXPECT_EQ(LastPageOf(Block), PageOf(Block));
+  EXPECT_TRUE(PageOf(Blocks[0]) == PageOf(Blocks[1]) || PageOf(Blocks[1]) == PageOf(Blocks[2]));
+  for (std::size_t At = 0; At < Blocks.size(); ++At)
+    EXPECT_EQ(std::count(Blocks[At].get(), Blocks[At].get() + Sizes[At], static_cast<std::uint8_t>(At + 1)),
+              static_cast<std::ptrdiff_t>(Sizes[At]));
+  std::uint8_t* const Freed = Blocks[1].get();
+  Blocks[1].reset();
+  EXPECT_EQ(AllocateBytes(LargeBlockBytes).get(), Freed);
 }
 
 }  // namespace
