@@ -5,7 +5,7 @@
 // quadratic form in the samples (for a sharp picture a diagonal one: a
 // sample read from n pixels carries grain of variance sigma^2 / n, and a
 // filled one carries no information). Over a window of a few hundred
-// samples the sound is an autoregressive process of order 32 with normal
+// samples the sound is an autoregressive process of order 16 with normal
 // innovations. The most probable sound then minimises
 //   data form  +  sum over rows  e(s)^2 / q,
 // e the innovations the filter leaves and q their variance: a banded,
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int Order = TSoundData::Lags;
+constexpr int Order = 16;
 constexpr std::ptrdiff_t BlockLength = 1024;
 constexpr std::ptrdiff_t Context = 192;
 // A reading's grain spoils the first fit of the prior, so the filter is
@@ -74,7 +74,7 @@ TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start,
   TWindowData Window{First, Eigen::VectorXd(End - First)};
   for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right[At];
   // Each stored entry ties a sample to one before it; both sides are moved.
-  for (std::ptrdiff_t At = First; At < std::min(Count, End + Order); ++At)
+  for (std::ptrdiff_t At = First; At < std::min(Count, End + Data.StoredLags); ++At)
     for (int Lag = 0; Lag <= Data.StoredLags && At - Lag >= 0; ++Lag) {
       const double Entry = Data.Entry(static_cast<std::size_t>(At), Lag);
       if (Entry == 0) continue;
@@ -101,14 +101,16 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
-  // The lower half of the banded normal matrix, a column of the band each.
-  Eigen::MatrixXd Band(Order + 1, Length);
+  // The lower half of the banded normal matrix, a column of the band each:
+  // as wide as the prior's filter or the data's widest ties.
+  const Eigen::Index Bandwidth = std::max<Eigen::Index>(Order, Data.StoredLags);
+  Eigen::MatrixXd Band(Bandwidth + 1, Length);
   for (Eigen::Index At = 0; At < Length; ++At)
-    for (Eigen::Index Lag = 0; Lag <= std::min<Eigen::Index>(Order, At); ++Lag)
-      Band(Lag, At - Lag) = InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower +
-                            (Lag <= Data.StoredLags ? Data.Entry(static_cast<std::size_t>(Window.First + At),
-                                                           static_cast<int>(Lag))
-                                              : 0);
+    for (Eigen::Index Lag = 0; Lag <= std::min(Bandwidth, At); ++Lag)
+      Band(Lag, At - Lag) =
+          (Lag <= Order ? InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower : 0) +
+          (Lag <= Data.StoredLags ? Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag))
+                                  : 0);
   // The first samples of the sound enter no full row of the filter; where
   // no pixel shows them either, only a faint pull toward the window's mean
   // keeps them a sound: the prior of a sample a hundred times as far from
