@@ -22,6 +22,9 @@ constexpr int FirstReadings = 2;
 // The anchors are told apart on the outermost and the innermost zone, where
 // a pixel spans fewest and most samples.
 constexpr TZoneMask AnchorZones{true, false, false, false, false, false, false, true};
+// A blurred ray painting needs a second fit before its landings explain it
+// better than the pixels' own places do.
+constexpr int AnchorFits = 2;
 constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGreyBias;
 
 // A first sound under the starting drawing of Anchor: read from every
@@ -40,13 +43,14 @@ std::vector<double> StartingSound(const TMeasuredGeometry& Frame, const TTrackPi
   return Sound;
 }
 
-// How far the drawing of Anchor, fitted once to its own first sound, misses
-// the zones that tell the anchors apart.
+// How far the drawing of Anchor, fitted to its own first sound, misses the
+// zones that tell the anchors apart.
 double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, TDrawingAnchor Anchor) {
   long Shown = 0;
   const std::vector<double> Sound = StartingSound(Frame, Track, Anchor, AnchorZones, 1, Shown);
   TPictureModel Model = StartingModel(Frame, Track, Anchor);
-  FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound, AnchorZones), AnchorZones);
+  for (int Pass = 0; Pass < AnchorFits; ++Pass)
+    FitDrawing(Model, Track, Sound, PixelTrust(Model, Track, Sound, AnchorZones), AnchorZones);
   return PixelMisfit(Model, Track, Sound, AnchorZones);
 }
 
