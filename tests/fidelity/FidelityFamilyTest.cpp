@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
         TCase{"SvgRecorded", TFamilyDrawing::Svg, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
-              TTurns::Continuous, GrainOverBlur(), 0},
+              TTurns::Continuous, GrainOverBlur(), 3},
         TCase{"NearestEspeakLanczos92", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous,
               MagickWarp(TMagickFilter::Lanczos, 0.92, 0), -4},
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
