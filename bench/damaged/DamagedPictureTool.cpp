@@ -1,5 +1,5 @@
 // damaged_picture SOUND.wav SCALE TURN ROWS COLUMNS JPEG grey|colour NAME:
-// draws SOUND.wav as korvane-encode does, resizes it by SCALE, turns it
+// draws SOUND.wav with the encoder's ray drawing, resizes it by SCALE, turns it
 // TURN degrees clockwise, moves it ROWS down and COLUMNS right on its canvas
 // and recompresses it at JPEG quality JPEG (0: not at all), as the tests
 // damage their pictures. Writes NAME.png with the pixels the damage left and,

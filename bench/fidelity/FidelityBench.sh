@@ -9,7 +9,8 @@
 #   damaged: width 5, resized by ImageMagick (Lanczos 0.92, Mitchell 1.06,
 #     Triangle 0.90) and by our own warp (1.10), turned by ImageMagick 2.5 and
 #     5 degrees, recompressed as JPEG 85, shrunk to 75 % as a screenshot is
-#     (Triangle), moved 60 rows down and 40 columns left; beside the exact
+#     (Triangle), moved 100 rows down and 100 columns left (the outer turns
+#     cut at the bottom and the left, both track ends kept); beside the exact
 #     decode of the damaged picture, that of the same picture undamaged.
 # For each picture: the SNR of the exact and the high decode against the
 # drawn sound, the high decode's best lag (-3..3; -1 is a sample late), the
@@ -156,7 +157,7 @@ turned-2.5 tool=magick turn=2.5
 turned-5 tool=magick turn=5
 JPEG-85 tool=magick jpeg=85
 shrunk-0.75 tool=magick filter=Triangle scale=0.75
-moved+60,-40 tool=magick rows=60 columns=-40
+moved+100,-100 tool=magick rows=100 columns=-100
 EOF
       fi
     done
