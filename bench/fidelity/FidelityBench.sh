@@ -80,7 +80,7 @@ Median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Queues decoded.wav (or $2) for the recogniser as heard/$1.wav, 16 kHz 16-bit.
 queue_words() {
-  [ "$Words" = yes ] && [ -s words.txt ] && [ -f "${2:-decoded.wav}" ] &&
+  [ "$Words" = yes ] && grep -q '[a-z]' words.txt && [ -f "${2:-decoded.wav}" ] &&
     sox -V1 "${2:-decoded.wav}" -r 16000 -b 16 -e signed-integer -c 1 "heard/$1.wav" trim 0 20
   return 0
 }
@@ -98,7 +98,7 @@ picture_row() {
   set -- $Made
   File=$1 Png=$2 SoundFile=$3
   cp picture/words.txt words.txt
-  if [ "$Words" = yes ] && [ -s words.txt ] && [ ! -f "heard/drawn-$Sound.wav" ]; then
+  if [ "$Words" = yes ] && grep -q '[a-z]' words.txt && [ ! -f "heard/drawn-$Sound.wav" ]; then
     cp words.txt "words-$Sound.txt"
     queue_words "drawn-$Sound" "$SoundFile"
   fi
@@ -175,11 +175,8 @@ if [ "$Words" = yes ] && ls heard/*.wav >/dev/null 2>&1; then
 fi
 # Word error rate of heard/$1.wav against the sound's words, or "-".
 wer() {
-  if [ -f "heard/$1.wav.txt" ] && [ -f "words-$2.txt" ]; then
-    "$Build/bench/fidelity/word_error_rate" "words-$2.txt" "heard/$1.wav.txt"
-  else
-    echo -
-  fi
+  [ -f "heard/$1.wav.txt" ] && [ -f "words-$2.txt" ] &&
+    "$Build/bench/fidelity/word_error_rate" "words-$2.txt" "heard/$1.wav.txt" || echo -
 }
 
 echo "processors: $Processors; decodes on ${Pin:-all of them}; median of $Runs high run(s)"
