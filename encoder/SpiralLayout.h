@@ -67,11 +67,14 @@ struct TDrawingStyle {
 };
 
 // The drawing korvane-encode makes unless told otherwise: the one the exact
-// decoder reads best. Measured over speech, recorded speech and music at
-// widths 4 to 6, nearest rays on the continuous spiral read back 1 to 4 dB
-// better than rays at widths 5 and 6 (rays lose the rows a later row paints
-// over) and about as well at width 4, where nearest rays on whole turns
-// leave the decoder's outer column on the band's edge.
+// decoder reads best. Over the tune, espeak and recorded speech at widths 4
+// to 6 (the fidelity benchmark), nearest rays on the continuous spiral read
+// back at 18.3 dB on average and 12.2 at worst, rays on whole turns at 16.5
+// and 11.8: nearest is 1.6 to 4.4 dB better at widths 5 and 6, where rays
+// lose the rows that a later row paints over, and up to 3.5 dB worse at
+// width 4, where the decoder's outer column comes near the band's edge (on
+// whole turns, nearest then falls to 5 to 10 dB). Strokes and the SVG
+// drawing read below 0 dB: their blending darkens the band.
 constexpr TDrawingStyle DefaultDrawing{TDrawingKind::Nearest, TTurns::Continuous};
 
 // The radius of the first column of turn Track's band at the turn's first

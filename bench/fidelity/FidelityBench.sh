@@ -9,7 +9,8 @@
 #   damaged: width 5, resized by ImageMagick (Lanczos 0.92, Mitchell 1.06,
 #     Triangle 0.90) and by our own warp (1.10), turned by ImageMagick 2.5 and
 #     5 degrees, recompressed as JPEG 85, shrunk to 75 % as a screenshot is
-#     (Triangle), moved 60 rows down and 40 columns left; beside the exact
+#     (Triangle), moved 100 rows down and 100 columns left (the outer turns
+#     cut at the bottom and the left, both track ends kept); beside the exact
 #     decode of the damaged picture, that of the same picture undamaged.
 # For each picture: the SNR of the exact and the high decode against the
 # drawn sound, the high decode's best lag (-3..3; -1 is a sample late), the
@@ -79,7 +80,7 @@ Median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Queues decoded.wav (or $2) for the recogniser as heard/$1.wav, 16 kHz 16-bit.
 queue_words() {
-  [ "$Words" = yes ] && [ -s words.txt ] && [ -f "${2:-decoded.wav}" ] &&
+  [ "$Words" = yes ] && grep -q '[a-z]' words.txt && [ -f "${2:-decoded.wav}" ] &&
     sox -V1 "${2:-decoded.wav}" -r 16000 -b 16 -e signed-integer -c 1 "heard/$1.wav" trim 0 20
   return 0
 }
@@ -97,7 +98,7 @@ picture_row() {
   set -- $Made
   File=$1 Png=$2 SoundFile=$3
   cp picture/words.txt words.txt
-  if [ "$Words" = yes ] && [ -s words.txt ] && [ ! -f "heard/drawn-$Sound.wav" ]; then
+  if [ "$Words" = yes ] && grep -q '[a-z]' words.txt && [ ! -f "heard/drawn-$Sound.wav" ]; then
     cp words.txt "words-$Sound.txt"
     queue_words "drawn-$Sound" "$SoundFile"
   fi
@@ -156,7 +157,7 @@ turned-2.5 tool=magick turn=2.5
 turned-5 tool=magick turn=5
 JPEG-85 tool=magick jpeg=85
 shrunk-0.75 tool=magick filter=Triangle scale=0.75
-moved+60,-40 tool=magick rows=60 columns=-40
+moved+100,-100 tool=magick rows=100 columns=-100
 EOF
       fi
     done
@@ -174,11 +175,8 @@ if [ "$Words" = yes ] && ls heard/*.wav >/dev/null 2>&1; then
 fi
 # Word error rate of heard/$1.wav against the sound's words, or "-".
 wer() {
-  if [ -f "heard/$1.wav.txt" ] && [ -f "words-$2.txt" ]; then
-    "$Build/bench/fidelity/word_error_rate" "words-$2.txt" "heard/$1.wav.txt"
-  else
-    echo -
-  fi
+  [ -f "heard/$1.wav.txt" ] && [ -f "words-$2.txt" ] &&
+    "$Build/bench/fidelity/word_error_rate" "words-$2.txt" "heard/$1.wav.txt" || echo -
 }
 
 echo "processors: $Processors; decodes on ${Pin:-all of them}; median of $Runs high run(s)"
