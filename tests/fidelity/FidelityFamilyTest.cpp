@@ -1,5 +1,6 @@
 // The high-fidelity decode of pictures it did not draw: the family's
-// drawings (the encoder's three and an SVG rasterised by librsvg), sounds
+// drawings (the ray painter's, the nearest samples' and strokes that cairo
+// rasterises; librsvg's SVG, a minute to render, is the benchmark's), sounds
 // (the tune, espeak's sentence, a recorded voice) and damage (grain over a
 // blur, ImageMagick's resizes and turns, our own JPEG round trip), each
 // scored against the exact decode of the same picture before it was
@@ -75,7 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"RaysRecorded", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
         TCase{"NearestEspeak", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous, {}, 8},
         TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
-        TCase{"SvgRecorded", TFamilyDrawing::Svg, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, GrainOverBlur(), 3},
         TCase{"NearestEspeakLanczos92", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous,
