@@ -3,13 +3,13 @@
 #   start  - starts the window (or, with no display, decodes the demo picture)
 #   test   - fuzzes each fuzz target for a while, then runs every test
 # Environment: BUILD_DIR (default build), FUZZ_SECONDS (each target's time,
-# default 45, so that all of them together take about three minutes; 0 skips).
+# default 30, so that all six together take three minutes; 0 skips).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 Mode=${1:-}
 BuildDir=${BUILD_DIR:-build}
-FuzzSeconds=${FUZZ_SECONDS:-45}
+FuzzSeconds=${FUZZ_SECONDS:-30}
 
 Packages=(
   cmake ninja-build g++ pkg-config

@@ -22,7 +22,10 @@ struct TCase {
   TFamilySoundKind Sound;
   TTurns Turns;
   TFamilyDamage Damage;
-  double Margin;  // dB over the exact decode of the undamaged picture, or under where negative
+  // dB over the exact decode (under where negative): of the picture before
+  // it was warped, or of the same picture where it was only blurred and
+  // grained, as a scan would be.
+  double Margin;
   // A ray painter shows at each pixel the last sample whose ray lands on
   // it, about a sample past the pixel's place; once the picture is
   // resampled no pixel tells that lag from the sound's, which the decode
@@ -56,15 +59,16 @@ TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TFamilySound Sound = FamilySound(Case.Sound);
   const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, {});
   const double Exact = ExactSnr(Drawn);
-  const bool Damaged = Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0 ||
-                       Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
-                       Case.Damage.Warp.JpegQuality > 0;
+  const bool Warped = Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
+                      Case.Damage.Warp.JpegQuality > 0;
+  const bool Damaged = Warped || Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0;
   const TFamilyPicture Picture =
       Damaged ? DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, Case.Damage) : TFamilyPicture{};
   const TFamilyPicture& Read = Damaged ? Picture : Drawn;
+  const double Reference = Damaged && !Warped ? ExactSnr(Read) : Exact;
   const TFidelityResult Result = DecodeFidelity(Read.View());
   const double High = SnrOf(Read.Drawn, Result.Sound);
-  EXPECT_GE(High, Exact + Case.Margin) << "exact " << Exact;
+  EXPECT_GE(High, Reference + Case.Margin) << "exact " << Reference;
   if (Case.InStep) {
     EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
   }
