@@ -61,6 +61,15 @@ double InnovationCross(const Eigen::VectorXd& Filter, const Eigen::VectorXd& Aut
   return Sum;
 }
 
+// The data of the samples from First on, those of the sound being solved.
+struct TDataPart {
+  const TSoundData& Data;
+  std::ptrdiff_t First;
+  int StoredLags() const { return Data.StoredLags; }
+  float Entry(std::ptrdiff_t Sample, int Lag) const { return Data.Entry(static_cast<std::size_t>(First + Sample), Lag); }
+  double Right(std::ptrdiff_t Sample) const { return Data.Right[static_cast<std::size_t>(First + Sample)]; }
+};
+
 // The data's normal equations restricted to one window, about its mean:
 // the ties to samples outside it move to the right side at Start's values.
 struct TWindowData {
@@ -68,15 +77,15 @@ struct TWindowData {
   Eigen::VectorXd Right;
 };
 
-TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start, std::ptrdiff_t First,
+TWindowData WindowData(const TDataPart& Data, const std::vector<double>& Start, std::ptrdiff_t First,
                        std::ptrdiff_t End, double Mean) {
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Start.size());
   TWindowData Window{First, Eigen::VectorXd(End - First)};
-  for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right[At];
+  for (std::ptrdiff_t At = First; At < End; ++At) Window.Right(At - First) = Data.Right(At);
   // Each stored entry ties a sample to one before it; both sides are moved.
-  for (std::ptrdiff_t At = First; At < std::min(Count, End + Data.StoredLags); ++At)
-    for (int Lag = 0; Lag <= Data.StoredLags && At - Lag >= 0; ++Lag) {
-      const double Entry = Data.Entry(static_cast<std::size_t>(At), Lag);
+  for (std::ptrdiff_t At = First; At < std::min(Count, End + Data.StoredLags()); ++At)
+    for (int Lag = 0; Lag <= Data.StoredLags() && At - Lag >= 0; ++Lag) {
+      const double Entry = Data.Entry(At, Lag);
       if (Entry == 0) continue;
       const std::ptrdiff_t Other = At - Lag;
       const bool AtInside = At < End, OtherInside = Other >= First && Other < End;
@@ -95,7 +104,7 @@ TWindowData WindowData(const TSoundData& Data, const std::vector<double>& Start,
 // Replaces Estimate by the most probable sound of the window, unless the
 // normal matrix is not positive definite there (a stretch that neither the
 // data nor the prior's full rows pin down), where Estimate stays.
-void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
+void MostProbable(const TDataPart& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
                   double InnovationPower, Eigen::VectorXd& Estimate) {
   const Eigen::Index Length = Window.Right.size();
   Eigen::VectorXd Autocorrelation(Order + 1);
@@ -103,14 +112,13 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
   // The lower half of the banded normal matrix, a column of the band each:
   // as wide as the prior's filter or the data's widest ties.
-  const Eigen::Index Bandwidth = std::max<Eigen::Index>(Order, Data.StoredLags);
+  const Eigen::Index Bandwidth = std::max<Eigen::Index>(Order, Data.StoredLags());
   Eigen::MatrixXd Band(Bandwidth + 1, Length);
   for (Eigen::Index At = 0; At < Length; ++At)
     for (Eigen::Index Lag = 0; Lag <= std::min(Bandwidth, At); ++Lag)
       Band(Lag, At - Lag) =
           (Lag <= Order ? InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower : 0) +
-          (Lag <= Data.StoredLags ? Data.Entry(static_cast<std::size_t>(Window.First + At), static_cast<int>(Lag))
-                                  : 0);
+          (Lag <= Data.StoredLags() ? Data.Entry(Window.First + At, static_cast<int>(Lag)) : 0);
   // The first samples of the sound enter no full row of the filter; where
   // no pixel shows them either, only a faint pull toward the window's mean
   // keeps them a sound: the prior of a sample a hundred times as far from
@@ -123,9 +131,9 @@ void MostProbable(const TSoundData& Data, const TWindowData& Window, const Eigen
 
 // The grain per sample of a reading that Data describes, over a window: the
 // inverse of the information its diagonal holds per sample.
-double ReadingGrain(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
+double ReadingGrain(const TDataPart& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
   double Information = 0;
-  for (std::ptrdiff_t At = First; At < End; ++At) Information += Data.Entry(static_cast<std::size_t>(At), 0);
+  for (std::ptrdiff_t At = First; At < End; ++At) Information += Data.Entry(At, 0);
   return static_cast<double>(End - First) / std::max(Information, 1e-12);
 }
 
@@ -135,17 +143,23 @@ double ReadingGrain(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t
 // data and the prior say of it alone. Added to the power the solution
 // leaves, so that refitting the prior to its own solution does not narrow it
 // round after round.
-double PosteriorSpread(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End,
+double PosteriorSpread(const TDataPart& Data, std::ptrdiff_t First, std::ptrdiff_t End,
                        double FilterEnergy, double InnovationPower) {
   double Sum = 0;
   for (std::ptrdiff_t At = First; At < End; ++At)
-    Sum += 1 / (Data.Entry(static_cast<std::size_t>(At), 0) + FilterEnergy / InnovationPower);
+    Sum += 1 / (Data.Entry(At, 0) + FilterEnergy / InnovationPower);
   return FilterEnergy * Sum / static_cast<double>(End - First);
 }
 
 }  // namespace
 
 void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading) {
+  SolveMostProbablePart(Sound, Data, 0, StartIsReading);
+}
+
+void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Whole, std::ptrdiff_t DataFirst,
+                           bool StartIsReading) {
+  const TDataPart Data{Whole, DataFirst};
   const std::vector<double> Start = Sound;
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
   for (std::ptrdiff_t BlockFirst = 0; BlockFirst < Count; BlockFirst += BlockLength) {

@@ -1,5 +1,6 @@
 #pragma once
 // The most probable sound behind a grainy reading (see the .cpp for the model).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,3 +27,8 @@ struct TSoundData {
 // most probable sound. Replaces it by the most probable sound under Data
 // and the autoregressive prior.
 void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading);
+
+// The same for a stretch of the sound whose first sample is sample
+// DataFirst of Data.
+void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Data, std::ptrdiff_t DataFirst,
+                           bool StartIsReading);

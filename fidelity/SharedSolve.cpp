@@ -11,16 +11,6 @@ namespace {
 // ties (32) either side.
 constexpr std::ptrdiff_t Block = 1024;
 
-// The part of Data from sample First to End, copied without first clearing
-// tens of megabytes.
-TSoundData PartOf(const TSoundData& Data, std::ptrdiff_t First, std::ptrdiff_t End) {
-  TSoundData Part(0, Data.StoredLags);
-  Part.Normal.assign(Data.Normal.begin() + First * (Data.StoredLags + 1),
-                     Data.Normal.begin() + End * (Data.StoredLags + 1));
-  Part.Right.assign(Data.Right.begin() + First, Data.Right.begin() + End);
-  return Part;
-}
-
 }  // namespace
 
 void SolveMostProbableShared(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading) {
@@ -36,7 +26,7 @@ void SolveMostProbableShared(std::vector<double>& Sound, const TSoundData& Data,
     const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, KeptFirst - Block);
     const std::ptrdiff_t End = std::min(Count, KeptEnd + Block);
     std::vector<double> Piece(Start.begin() + First, Start.begin() + End);
-    SolveMostProbable(Piece, PartOf(Data, First, End), StartIsReading);
+    SolveMostProbablePart(Piece, Data, First, StartIsReading);
     std::copy(Piece.begin() + (KeptFirst - First), Piece.begin() + (KeptEnd - First), Sound.begin() + KeptFirst);
   });
 }
