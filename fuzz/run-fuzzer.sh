@@ -16,13 +16,15 @@ set -euo pipefail
 # name, fuzzer, seed tool, tests run under the sanitizers first (- for none),
 # longest input, seconds an input may take before it counts as a hang. A
 # high-fidelity decode that gets past the geometry solves for the whole
-# sound, which takes 15 to 20 s under the sanitizers on two processors.
+# sound, which takes 15 to 20 s under the sanitizers on two processors, and
+# over a minute for some pictures (1.3 s without them), more on a machine
+# that other work shares.
 Targets=(
   "png-reader png_reader_fuzzer png_fuzz_seeds korvane_picture_tests 65536 30"
   "fast-inflate fast_inflate_fuzzer inflate_fuzz_seeds - 65536 30"
   "wave-reader wave_reader_fuzzer wave_fuzz_seeds - 65536 30"
   "decode-pass decode_pass_fuzzer decode_fuzz_seeds - 4096 30"
-  "fidelity fidelity_fuzzer fidelity_fuzz_seeds - 600000 120"
+  "fidelity fidelity_fuzzer fidelity_fuzz_seeds - 600000 300"
   "jpeg-reader jpeg_reader_fuzzer jpeg_fuzz_seeds - 65536 30"
 )
 
