@@ -11,9 +11,5 @@ constexpr std::int32_t TurnSamples = 11025;  // samples of one turn: half a seco
 constexpr std::int32_t SoundSamples = TurnCount * TurnSamples;
 constexpr double DrawnPixelsPerTurn = 458.0 / 39.0;
 constexpr double DrawnStartBearing = 90;
-// The first sample of the outermost turn lies this far from the centre as
-// the window's decoder reads it, in drawn pixels (its track column); a
-// picture's own radius is measured, this is where the search starts.
-constexpr double DrawnOuterRadius = 956;
 // What a band pixel's grey is above the sample it shows.
 constexpr double SampleGreyBias = 20;

@@ -65,7 +65,7 @@ TMeasuredGeometry OneTurnFrame() {
   TMeasuredGeometry Frame;
   Frame.PixelsPerTurn = DrawnPixelsPerTurn;
   Frame.BandWidth = 5;
-  Frame.PlaceTurnsEvenly(DrawnOuterRadius);
+  Frame.PlaceTurnsEvenly(956);
   return Frame;
 }
 
