@@ -81,7 +81,7 @@ Median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Queues decoded.wav (or $2) for the recogniser as heard/$1.wav, 16 kHz 16-bit.
 queue_words() {
   [ "$Words" = yes ] && grep -q '[a-z]' words.txt && [ -f "${2:-decoded.wav}" ] &&
-    sox -V1 "${2:-decoded.wav}" -r 16000 -b 16 -e signed-integer -c 1 "heard/$1.wav" trim 0 20
+    sox -V1 -D "${2:-decoded.wav}" -r 16000 -b 16 -e signed-integer -c 1 "heard/$1.wav" trim 0 20
   return 0
 }
 
@@ -164,14 +164,16 @@ EOF
   done
 done
 
-# The recogniser over everything queued, on the processors the decodes left.
+# The recogniser over everything queued, on the processors the decodes left;
+# a recognition that does not end well leaves no words (and a "-" in the
+# table), as what it printed before it stopped would count as deletions.
 if [ "$Words" = yes ] && ls heard/*.wav >/dev/null 2>&1; then
   Others=""
   [ "$Processors" -gt 2 ] && Others="taskset -c 2-$((Processors - 1))"
   Jobs=$(( Processors > 2 ? Processors - 2 : Processors ))
   # shellcheck disable=SC2086
   ls heard/*.wav | xargs -P "$Jobs" -I{} sh -c \
-    "$Others pocketsphinx_continuous -infile {} -logfn /dev/null >{}.txt 2>/dev/null || :"
+    "$Others pocketsphinx_continuous -infile {} -logfn /dev/null >{}.part 2>/dev/null && mv {}.part {}.txt || :"
 fi
 # Word error rate of heard/$1.wav against the sound's words, or "-".
 wer() {
