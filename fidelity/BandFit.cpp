@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fidelity/Median.h"
 #include "fidelity/RingPixels.h"
 #include "platform/Exceptions.h"
 
@@ -71,8 +72,7 @@ std::vector<TObservation> Observe(const TRasterView& Picture, const TMeasuredGeo
   for (const TBandSums& Band : Sums)
     if (Band.Weight > 0) Weights.push_back(Band.Weight);
   if (Weights.size() < FewestObservations) Fail(TMessage::NoSpiralFit);
-  std::nth_element(Weights.begin(), Weights.begin() + static_cast<std::ptrdiff_t>(Weights.size() / 2), Weights.end());
-  const double Enough = 0.3 * Weights[Weights.size() / 2];
+  const double Enough = 0.3 * UpperMedian(Weights);
   std::vector<TObservation> Observations;
   for (std::size_t At = 0; At < Sums.size(); ++At) {
     const TBandSums& Band = Sums[At];
@@ -139,8 +139,7 @@ Eigen::VectorXd RobustSolve(const std::vector<TObservation>& Observations, const
   for (const TObservation& Seen : Observations)
     Deviations.push_back(std::abs(Residual(Seen, First, Geometry, KeepPitch)));
   std::vector<double> Sorted = Deviations;
-  std::nth_element(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(Sorted.size() / 2), Sorted.end());
-  const double Limit = OutlierFactor * std::max(Sorted[Sorted.size() / 2], 1e-6);
+  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
   for (std::size_t At = 0; At < Observations.size(); ++At) Kept[At] = Deviations[At] <= Limit;
   if (static_cast<std::size_t>(std::count(Kept.begin(), Kept.end(), true)) < FewestObservations)
     Fail(TMessage::NoSpiralFit);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fidelity/Median.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -245,11 +246,7 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
       Squares.push_back(Trust[At]);
     });
     TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-    if (!Squares.empty()) {
-      const auto Middle = Squares.begin() + static_cast<std::ptrdiff_t>(Squares.size() / 2);
-      std::nth_element(Squares.begin(), Middle, Squares.end());
-      Part.NoisePower = std::max(LeastNoise, *Middle / MedianSquare);
-    }
+    if (!Squares.empty()) Part.NoisePower = std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
     // Each bin's grain: the mean square it leaves, at the least the zone's.
     TBinSums Sums(Part);  // of squared misses, and of pixels
     ForBinnedPixels(Model, Track, Zone,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "fidelity/Median.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ double CoarseStartBearing(const TRasterView& Picture, const TMeasuredGeometry& G
     if (Outermost[static_cast<std::size_t>(Bin)]) Found.push_back(*Outermost[static_cast<std::size_t>(Bin)]);
   }
   if (Found.empty()) return 90;
-  std::nth_element(Found.begin(), Found.begin() + static_cast<std::ptrdiff_t>(Found.size() / 2), Found.end());
-  const double Usual = Found[Found.size() / 2];
+  const double Usual = UpperMedian(Found);
   auto Shifted = [&](int Bin) {
     const std::optional<double>& Edge = Outermost[static_cast<std::size_t>((Bin + CoarseBins) % CoarseBins)];
     return Edge && std::abs(*Edge - Usual) > Geometry.PixelsPerTurn / 2;

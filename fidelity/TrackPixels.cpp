@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fidelity/BandFit.h"
+#include "fidelity/Median.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -149,13 +150,6 @@ void CollectRows(const TRasterView& Picture, const TMeasuredGeometry& Geometry, 
   }
 }
 
-double MedianOf(std::vector<float>& Values) {
-  if (Values.empty()) return 0;
-  const auto Middle = Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2);
-  std::nth_element(Values.begin(), Middle, Values.end());
-  return *Middle;
-}
-
 // The grain's sigma from the median absolute deviation of whole grey
 // levels about their median, each level's count taken as spread evenly over
 // its unit of width: the plain median of whole levels comes out a whole
@@ -209,7 +203,7 @@ TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeome
   std::copy(Track.TurnStart.begin(), Track.TurnStart.end() - 1, Next.begin());
   for (const TPiece& Piece : Collected)
     for (std::size_t At = 0; At < Piece.Pixels.size(); ++At) Track.Pixels[Next[Piece.Turns[At]]++] = Piece.Pixels[At];
-  Track.GapGrey = MedianOf(Gaps);
+  Track.GapGrey = Gaps.empty() ? 0 : UpperMedian(Gaps);
   Track.GrainSigma = GrainOf(Gaps, Track.GapGrey);
   return Track;
 }
