@@ -40,7 +40,6 @@ constexpr std::size_t KernelStride = 2;
 // that any kernel of the same gain fits) and is nothing against pixels that
 // can.
 constexpr double Ridge = 1e-4;
-constexpr double LeastNoise = 1.0 / 12;  // the rounding of greys to whole levels
 constexpr double SilentSample = 128;
 constexpr double MeanSpread = 1;    // levels
 constexpr double GainSpread = 0.1;
@@ -182,15 +181,6 @@ void ForBinnedPixels(const TPictureModel& Model, const TTrackPixels& Track, int 
     const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
     if (Bin >= 0) Visit(Pixel, At, Anchor, Profile, Bin);
   });
-}
-
-// What the kernel makes of the sound at the pixel's anchor.
-double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
-  double Sum = 0;
-  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
-    Sum += Weight * DrawnGrey(Model, Sound, Sample);
-  });
-  return Sum;
 }
 
 void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,

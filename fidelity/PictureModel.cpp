@@ -17,7 +17,6 @@ constexpr double StartInset = 0.5;     // pixels
 // Of the kernel's largest weight: less changes a grey by under a hundredth
 // of a level.
 constexpr double NegligibleWeight = 1e-4;
-constexpr double LeastNoise = 1.0 / 12;  // the rounding of greys to whole levels
 // Eight places of the anchor between two samples.
 constexpr int AnchorPhases = 8;
 
@@ -51,15 +50,14 @@ TAlongKernel::TAlongKernel(double Reach)
       FSupportLow(-FReach),
       FSupportHigh(FReach) {
   const int Coarse = CoarseBins();
-  const int Fine = static_cast<int>(2 * FineReach * FinePerSample);
-  FWeights.assign(static_cast<std::size_t>(2 * Coarse + Fine), 0);
+  FWeights.assign(static_cast<std::size_t>(2 * Coarse + FineBins), 0);
   const auto Eighths = static_cast<int>(std::lround(2 * FReach * FinePerSample));
   const int FineFirst = static_cast<int>(std::lround((FReach - FineReach) * FinePerSample));
   constexpr int EighthsPerCoarse = FinePerSample / CoarsePerSample;
   for (int Eighth = 0; Eighth < Eighths; ++Eighth)
-    FBinOfEighth.push_back(Eighth < FineFirst          ? Eighth / EighthsPerCoarse
-                           : Eighth < FineFirst + Fine ? Coarse + (Eighth - FineFirst)
-                                                       : Coarse + Fine + (Eighth - FineFirst - Fine) / EighthsPerCoarse);
+    FBinOfEighth.push_back(Eighth < FineFirst              ? Eighth / EighthsPerCoarse
+                           : Eighth < FineFirst + FineBins ? Coarse + (Eighth - FineFirst)
+                                                           : Coarse + FineBins + (Eighth - FineFirst - FineBins) / EighthsPerCoarse);
   Update();
 }
 
@@ -85,16 +83,15 @@ void TAlongKernel::Update() {
 
 double TAlongKernel::BinWidth(int Bin) const {
   const int Coarse = CoarseBins();
-  const bool Fine = Bin >= Coarse && Bin < Coarse + static_cast<int>(2 * FineReach * FinePerSample);
+  const bool Fine = Bin >= Coarse && Bin < Coarse + FineBins;
   return Fine ? 1.0 / FinePerSample : 1.0 / CoarsePerSample;
 }
 
 double TAlongKernel::BinMiddle(int Bin) const {
   const int Coarse = CoarseBins();
-  const int Fine = static_cast<int>(2 * FineReach * FinePerSample);
   if (Bin < Coarse) return -FReach + (Bin + 0.5) / CoarsePerSample;
-  if (Bin < Coarse + Fine) return -FineReach + (Bin - Coarse + 0.5) / FinePerSample;
-  return FineReach + (Bin - Coarse - Fine + 0.5) / CoarsePerSample;
+  if (Bin < Coarse + FineBins) return -FineReach + (Bin - Coarse + 0.5) / FinePerSample;
+  return FineReach + (Bin - Coarse - FineBins + 0.5) / CoarsePerSample;
 }
 
 void TAlongKernel::SetBox() {
@@ -181,17 +178,20 @@ TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const 
   return {At, Profile, Across[Bin], 1 / Across.Noise(Bin)};
 }
 
+double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
+  double Sum = 0;
+  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
+    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
+  });
+  return Sum;
+}
+
 double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
                      const std::vector<double>& Sound) {
   const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
   const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-  const double Across = Anchor.Across;
-  if (Across == 0) return Model.Gap;
-  double Sum = 0;
-  ForEachKernelSample(Part.Along, Anchor.At, [&](std::int32_t Sample, double Weight) {
-    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
-  });
-  return Model.Gap + Across * Sum;
+  if (Anchor.Across == 0) return Model.Gap;
+  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
 }
 
 double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,

@@ -41,6 +41,8 @@
 enum class TDrawingAnchor { PixelCentre, FirstLanding, LastLanding };
 
 constexpr int TurnsPerZone = 5;
+// The least grain power a model takes: the rounding of greys to whole levels.
+constexpr double LeastNoise = 1.0 / 12;
 constexpr int ZoneCount = TurnCount / TurnsPerZone;
 
 inline int ZoneOf(int Turn) { return Turn / TurnsPerZone; }
@@ -55,6 +57,7 @@ class TAlongKernel {
  public:
   static constexpr double FineReach = 1.5;
   static constexpr int FinePerSample = 8, CoarsePerSample = 2;
+  static constexpr int FineBins = static_cast<int>(2 * FineReach * FinePerSample);
 
   explicit TAlongKernel(double Reach = 2);
   double Reach() const { return FReach; }
@@ -170,6 +173,10 @@ void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
     if (Weight != 0) Visit(Sample, Weight);
   }
 }
+
+// What the kernel makes of Sound at a pixel anchored at At, about the gap's
+// grey: the sum over samples j of along(j - At) x (20 + x(j) - gap).
+double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound);
 
 // The pixel's grey under Model for Sound.
 double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
