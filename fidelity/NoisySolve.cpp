@@ -4,7 +4,7 @@
 // grain of the measured sigma; their weighted least squares is a banded
 // quadratic form in the samples (for a sharp picture a diagonal one: a
 // sample read from n pixels carries grain of variance sigma^2 / n, and a
-// filled one carries no information). Over a window of a few hundred
+// filled one carries no information). Over a window of some fourteen hundred
 // samples the sound is an autoregressive process of order 16 with normal
 // innovations. The most probable sound then minimises
 //   data form  +  sum over rows  e(s)^2 / q,
@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int Order = 16;
-constexpr std::ptrdiff_t BlockLength = 1024;
 constexpr std::ptrdiff_t Context = 192;
 // A reading's grain spoils the first fit of the prior, so the filter is
 // fitted again to the solution; an earlier solution is fit to start from.
@@ -162,8 +161,8 @@ void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Whole, 
   const TDataPart Data{Whole, DataFirst};
   const std::vector<double> Start = Sound;
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
-  for (std::ptrdiff_t BlockFirst = 0; BlockFirst < Count; BlockFirst += BlockLength) {
-    const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + BlockLength);
+  for (std::ptrdiff_t BlockFirst = 0; BlockFirst < Count; BlockFirst += SolveBlock) {
+    const std::ptrdiff_t BlockEnd = std::min(Count, BlockFirst + SolveBlock);
     const std::ptrdiff_t First = std::max<std::ptrdiff_t>(0, BlockFirst - Context);
     const std::ptrdiff_t End = std::min(Count, BlockEnd + Context);
     if (End - First < 4 * Order) continue;

@@ -22,6 +22,10 @@ struct TSoundData {
   float Entry(std::size_t Sample, int Lag) const { return Normal[Sample * static_cast<std::size_t>(StoredLags + 1) + static_cast<std::size_t>(Lag)]; }
 };
 
+// The solve works block by block, each block solved in a window that reaches
+// a little way into the blocks either side (see the .cpp).
+constexpr std::ptrdiff_t SolveBlock = 1024;
+
 // Sound holds a first estimate: the reading that Data describes (its grain
 // is then allowed for when the prior is first fitted to it), or an earlier
 // most probable sound. Replaces it by the most probable sound under Data
