@@ -70,9 +70,22 @@ void PrintZones(const std::string& Picture, const TPictureModel& Model) {
   }
 }
 
+// A photograph's or a scan's frame: the homography (true plane's row,
+// column to the picture's, before the lens) and the lens terms.
+void PrintPictureFrame(const std::string& Picture, const TFidelityReport& Report) {
+  const auto& H = Report.PictureFrame.Homography;
+  const TLens& Lens = Report.PictureFrame.Lens;
+  std::printf("%s: high fidelity: photograph: %.2f pixels from a resized or turned picture, read redrawn "
+              "in its true plane; homography [%.6g %.6g %.6g; %.6g %.6g %.6g; %.6g %.6g %.6g]; lens about "
+              "row %.1f, column %.1f, k1 %+.5f, k2 %+.5f per %.0f pixels\n",
+              Picture.c_str(), Report.Departure, H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], H[8],
+              Lens.Centre.Row, Lens.Centre.Column, Lens.K1, Lens.K2, Lens.Radius);
+}
+
 }  // namespace
 
 void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Report) {
+  if (Report.Rectified) PrintPictureFrame(Picture, Report);
   PrintTurns(Picture, Report.Model.Frame);
   PrintZones(Picture, Report.Model);
   std::printf("%s: high fidelity: greys: a sample shows as the gap %.1f + %.3f x (its value + %.0f - the gap); "

@@ -201,6 +201,23 @@ void RefineCentreAndBands(const TRasterView& Picture, TMeasuredGeometry& Geometr
   }
 }
 
+std::vector<TBandSighting> BandSightings(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
+  const std::vector<TObservation> Observations = Observe(Picture, Geometry);
+  std::vector<double> Deviations;
+  for (const TObservation& Seen : Observations)
+    Deviations.push_back(std::abs(Seen.Middle - Geometry.MiddleAt(Seen.Turn, Seen.Fraction)));
+  std::vector<double> Sorted = Deviations;
+  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
+  std::vector<TBandSighting> Sightings;
+  for (std::size_t At = 0; At < Observations.size(); ++At) {
+    const TObservation& Seen = Observations[At];
+    if (Deviations[At] > Limit) continue;
+    const double Bearing = std::atan2(Seen.Sine, Seen.Cosine) * (180 / std::numbers::pi);
+    Sightings.push_back({Seen.Turn, PolarPoint(Geometry.Centre, Bearing, Seen.Middle)});
+  }
+  return Sightings;
+}
+
 double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
   constexpr double Bin = 0.05;
   const double Half = Geometry.PixelsPerTurn / 2;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The middle of the outermost band on the straightened radius, for a start.
 // Raises ESpiralGeometryError when no band stands out.
@@ -30,6 +31,15 @@ double OutermostBandMiddle(const TRasterView& Picture, const TMeasuredGeometry& 
 // ESpiralGeometryError when too few bands can be measured for it.
 void RefineCentreAndBands(const TRasterView& Picture, TMeasuredGeometry& Geometry, int Rounds,
                           bool KeepPitch = false);
+
+// Where the bands were seen: each turn's grey-weighted middle in each
+// bearing sector, in the picture, where it lies within the fit's reach of
+// the spiral Geometry holds.
+struct TBandSighting {
+  int Turn;
+  TPoint Seen;
+};
+std::vector<TBandSighting> BandSightings(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
 
 // The band's width across, from the bands folded onto one: the distance
 // between the two half-height crossings of their mean profile. Raises

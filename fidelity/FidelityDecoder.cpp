@@ -5,9 +5,13 @@
 
 #include "decoder/SampleExtraction.h"
 #include "decoder/SpiralDecoder.h"
+#include "fidelity/BandFit.h"
+#include "fidelity/CoarseFrame.h"
 #include "fidelity/ExactReads.h"
+#include "fidelity/FrameFit.h"
 #include "fidelity/ModelFit.h"
 #include "fidelity/ModelSolve.h"
+#include "fidelity/Rectification.h"
 #include "fidelity/SpiralMeasurement.h"
 #include "platform/Exceptions.h"
 
@@ -25,6 +29,15 @@ constexpr TZoneMask AnchorZones{true, false, false, false, false, false, false, 
 // A blurred ray painting needs a second fit before its landings explain it
 // better than the pixels' own places do.
 constexpr int AnchorFits = 2;
+// A picture whose frame moves no point of the track further than this from
+// a similarity is read as it is: the band fit follows it that closely.
+constexpr double PlainDeparture = 0.5;  // pixels
+// Frames fitted, each on the picture redrawn under the one before.
+constexpr int FrameRounds = 3;
+// A first frame this close to a similarity leaves the band fit to start on
+// the picture as it is.
+constexpr double CoarseTolerance = 2;  // pixels
+double EvenLight(const TPoint&) { return 1; }
 constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGreyBias;
 
 // A first sound under the starting drawing of Anchor: read from every
@@ -82,15 +95,13 @@ std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
   }
 }
 
-}  // namespace
-
-TFidelityResult DecodeFidelity(const TRasterView& Source) {
+// The decode of a picture whose spiral lies true, its frame measured.
+TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeometry& Frame) {
   // The last solve leaves out some pixels, on which the solved sound and the
   // exact decode's are then judged: a sound the model solved for from the
   // other pixels against one read from others still, not one that follows
   // their grain.
   const std::optional<TExactDecode> Exact = ExactDecode(Source);
-  const TMeasuredGeometry Frame = MeasureSpiral(Source);
   const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge,
                                           Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
@@ -120,5 +131,36 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
       Result.Sound = Exact->Sound;
     }
   }
+  return Result;
+}
+
+}  // namespace
+
+TFidelityResult DecodeFidelity(const TRasterView& Source) {
+  const TFirstLook Look = FirstLook(Source);
+  const TCoarseFrame Coarse = CoarseFrame(Source, Look);
+  TPictureFrame Frame = Coarse.Frame;
+  double Departure = Coarse.Departure;
+  TMeasuredGeometry Spiral;
+  if (Departure < CoarseTolerance) {
+    Spiral = MeasureSpiral(Source, Look);
+    Frame = TPictureFrame{};
+    Frame.Lens = UnbentLens(Source);
+    Frame = RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
+    Departure = DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
+    if (Departure < PlainDeparture) return DecodeInTruePlane(Source, Spiral);
+  }
+  for (int Round = 0; Round < FrameRounds; ++Round) {
+    const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, EvenLight);
+    Spiral = MeasureSpiral(Rectified.View());
+    Frame = RefineFrame(Frame, Spiral, BandSightings(Rectified.View(), Spiral));
+  }
+  const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, EvenLight);
+  Spiral = MeasureSpiral(Rectified.View());
+  TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral);
+  Result.Report.PictureFrame = Frame;
+  Result.Report.Departure =
+      DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
+  Result.Report.Rectified = true;
   return Result;
 }

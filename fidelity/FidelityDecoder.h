@@ -6,6 +6,7 @@
 // result.
 #include <vector>
 
+#include "fidelity/PictureFrame.h"
 #include "fidelity/PictureModel.h"
 #include "platform/Bitmap24.h"
 
@@ -21,6 +22,11 @@ struct TFidelityReport {
   double ModelMisfit = 0;
   double ExactMisfit = -1;
   bool ExactKept = false;       // the model fitted no better, so the exact decode is the result
+  // A photograph's or a scan's frame, and how far it is from a similarity:
+  // the picture was redrawn in the spiral's true plane and read there.
+  bool Rectified = false;
+  TPictureFrame PictureFrame;
+  double Departure = 0;         // pixels
 };
 
 struct TFidelityResult {

@@ -1,8 +1,6 @@
 #include "fidelity/SpiralMeasurement.h"
 
 #include "fidelity/BandFit.h"
-#include "fidelity/DarkCentroid.h"
-#include "fidelity/PitchSpectrum.h"
 #include "fidelity/StartBearing.h"
 
 namespace {
@@ -12,14 +10,21 @@ constexpr int LastFitRounds = 1;
 
 }  // namespace
 
-TMeasuredGeometry MeasureSpiral(const TRasterView& Picture) {
-  const TDarkDisc Disc = TrimmedDarkCentroid(Picture);
+TFirstLook FirstLook(const TRasterView& Picture) {
+  TFirstLook Look;
+  Look.Disc = TrimmedDarkCentroid(Picture);
+  Look.Ring = FindTrackRing(Picture, Look.Disc.Centre, Look.Disc.Radius);
+  Look.Pitch = PitchFromSpectrum(Picture, Look.Disc.Centre, Look.Ring);
+  return Look;
+}
+
+TMeasuredGeometry MeasureSpiral(const TRasterView& Picture, const TFirstLook& Look) {
+  const TTrackRing& Ring = Look.Ring;
   TMeasuredGeometry Geometry;
-  Geometry.Centre = Disc.Centre;
+  Geometry.Centre = Look.Disc.Centre;
   Geometry.StartBearing = DrawnStartBearing;
-  const TTrackRing Ring = FindTrackRing(Picture, Geometry.Centre, Disc.Radius);
   Geometry.Background = Ring.Background;
-  Geometry.PixelsPerTurn = PitchFromSpectrum(Picture, Geometry.Centre, Ring);
+  Geometry.PixelsPerTurn = Look.Pitch;
   Geometry.PlaceTurnsEvenly(OutermostBandMiddle(Picture, Geometry, Ring));
   Geometry.StartBearing = CoarseStartBearing(Picture, Geometry);
   Geometry.PlaceTurnsEvenly(OutermostBandMiddle(Picture, Geometry, Ring));

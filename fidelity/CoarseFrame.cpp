@@ -1,0 +1,179 @@
+#include "fidelity/CoarseFrame.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "fidelity/FrameFit.h"
+#include "fidelity/Median.h"
+#include "fidelity/TrackLayout.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr int Rays = 720;
+constexpr double RayStep = 0.5;      // pixels
+constexpr double NearStart = 3;      // degrees either side of the start left out
+constexpr int JumpRays = 3;          // either side, for the edges' medians
+constexpr double OutlierFactor = 4;  // times the median absolute miss
+constexpr std::size_t FewestPoints = 100;
+
+enum TEdge { OuterEdge, InnerEdge, DiscEdge, EdgeCount };
+
+// Where one ray crosses the three edges; a negative radius where it does not.
+struct TRayEdges {
+  double Bearing;
+  std::array<double, EdgeCount> Radius{-1, -1, -1};
+};
+
+std::vector<double> RayProfile(const TRasterView& Picture, const TPoint& Centre, double Bearing, double Reach) {
+  std::vector<double> Profile;
+  double Value = 0;
+  for (double Radius = 0; Radius <= Reach; Radius += RayStep) {
+    if (!RedBetween(Picture, PolarPoint(Centre, Bearing, Radius), Value)) break;
+    Profile.push_back(Value);
+  }
+  return Profile;
+}
+
+// The bands' contrast with the background, averaged over a pitch.
+std::vector<double> BandContrast(const std::vector<double>& Profile, double Background, double Pitch) {
+  const auto Half = static_cast<std::ptrdiff_t>(Pitch / 2 / RayStep);
+  const auto Count = static_cast<std::ptrdiff_t>(Profile.size());
+  std::vector<double> Prefix(Profile.size() + 1, 0);
+  for (std::ptrdiff_t At = 0; At < Count; ++At) Prefix[At + 1] = Prefix[At] + std::abs(Profile[At] - Background);
+  std::vector<double> Contrast(Profile.size(), 0);
+  for (std::ptrdiff_t At = 0; At < Count; ++At) {
+    const std::ptrdiff_t From = std::max<std::ptrdiff_t>(0, At - Half), To = std::min(Count, At + Half + 1);
+    Contrast[At] = (Prefix[To] - Prefix[From]) / static_cast<double>(To - From);
+  }
+  return Contrast;
+}
+
+TRayEdges EdgesOfRay(const TRasterView& Picture, const TPoint& Centre, double Bearing, double DiscRadius,
+                     const TTrackRing& Ring, double Pitch) {
+  TRayEdges Edges{Bearing};
+  const double Reach = Ring.Outer + 4 * Pitch;
+  const std::vector<double> Profile = RayProfile(Picture, Centre, Bearing, Reach);
+  auto Index = [](double Radius) { return static_cast<std::size_t>(Radius / RayStep); };
+  if (Profile.size() <= Index(DiscRadius * 0.6)) return Edges;
+  double DiscGrey = 0;
+  for (std::size_t At = Index(DiscRadius * 0.3); At < Index(DiscRadius * 0.6); ++At) DiscGrey += Profile[At];
+  DiscGrey /= static_cast<double>(Index(DiscRadius * 0.6) - Index(DiscRadius * 0.3));
+  const double DiscLevel = (DiscGrey + Ring.Background) / 2;
+  std::size_t At = Index(DiscRadius * 0.6);
+  while (At < Profile.size() && Profile[At] < DiscLevel) ++At;
+  if (At == Profile.size() || At == 0) return Edges;
+  // The crossing between the two samples either side of the level.
+  Edges.Radius[DiscEdge] = (At - (Profile[At] - DiscLevel) / (Profile[At] - Profile[At - 1])) * RayStep;
+
+  const std::vector<double> Contrast = BandContrast(Profile, Ring.Background, Pitch);
+  const double Span = Ring.Outer - Ring.Inner;
+  std::vector<double> Middle(Contrast.begin() + static_cast<std::ptrdiff_t>(std::min(Contrast.size(), Index(Ring.Inner + Span / 4))),
+                             Contrast.begin() + static_cast<std::ptrdiff_t>(std::min(Contrast.size(), Index(Ring.Outer - Span / 4))));
+  if (Middle.empty()) return Edges;
+  const double Level = UpperMedian(Middle) / 2;
+  std::size_t Inner = Index(Edges.Radius[DiscEdge] + Pitch);
+  while (Inner < Contrast.size() && Contrast[Inner] < Level) ++Inner;
+  // The outer edge only where the ray reached past the track.
+  if (Profile.size() < Index(Reach) || Inner == Contrast.size()) return Edges;
+  std::size_t Outer = Contrast.size() - 1;
+  while (Outer > Inner && Contrast[Outer] < Level) --Outer;
+  Edges.Radius[InnerEdge] = Inner * RayStep;
+  Edges.Radius[OuterEdge] = Outer * RayStep;
+  return Edges;
+}
+
+double MedianRadius(const std::vector<TRayEdges>& Edges, int Edge, int From, int To) {
+  std::vector<double> Radii;
+  for (int Ray = From; Ray < To; ++Ray) {
+    const double Radius = Edges[static_cast<std::size_t>((Ray + Rays) % Rays)].Radius[Edge];
+    if (Radius > 0) Radii.push_back(Radius);
+  }
+  return Radii.empty() ? 0 : UpperMedian(Radii);
+}
+
+// The bearing where both track edges rise by a pitch going counterclockwise.
+double StartOfEdges(const std::vector<TRayEdges>& Edges) {
+  int Best = 0;
+  double BestJump = -1;
+  for (int Ray = 0; Ray < Rays; ++Ray) {
+    double Jump = 0;
+    for (const int Edge : {OuterEdge, InnerEdge})
+      Jump += MedianRadius(Edges, Edge, Ray - JumpRays, Ray) - MedianRadius(Edges, Edge, Ray + 1, Ray + 1 + JumpRays);
+    if (Jump > BestJump) BestJump = Jump, Best = Ray;
+  }
+  return 360.0 * Best / Rays;
+}
+
+std::vector<TCurvePoint> EdgePoints(const std::vector<TRayEdges>& Edges, const TPoint& Centre, double Start) {
+  std::vector<TCurvePoint> Points;
+  for (const TRayEdges& Ray : Edges) {
+    const double FromStart = std::abs(std::remainder(Ray.Bearing - Start, 360.0));
+    for (int Edge = 0; Edge < EdgeCount; ++Edge) {
+      if (Ray.Radius[Edge] <= 0 || (Edge != DiscEdge && FromStart < NearStart)) continue;
+      Points.push_back({PolarPoint(Centre, Ray.Bearing, Ray.Radius[Edge]), Edge, Edge != DiscEdge});
+    }
+  }
+  return Points;
+}
+
+// Each edge's place: its median radius with the track's fall taken back.
+std::vector<double> EdgePlaces(const std::vector<TCurvePoint>& Points, const TSpiralCurves& Curves) {
+  std::vector<double> Places(EdgeCount);
+  for (int Edge = 0; Edge < EdgeCount; ++Edge) {
+    std::vector<double> Radii;
+    for (const TCurvePoint& Point : Points) {
+      if (Point.Place != Edge) continue;
+      const TPoint& P = Point.Picture;
+      const double Fall = Point.FallsWithTurn
+          ? TurnFraction(Curves.StartBearing, BearingOf(Curves.Centre, P.Row, P.Column)) * Curves.Pitch
+          : 0;
+      Radii.push_back(std::hypot(P.Row - Curves.Centre.Row, P.Column - Curves.Centre.Column) + Fall);
+    }
+    if (Radii.empty()) Fail(TMessage::NoSpiralBands);
+    Places[static_cast<std::size_t>(Edge)] = UpperMedian(Radii);
+  }
+  return Places;
+}
+
+// The points within OutlierFactor median misses of Curves under Frame.
+std::vector<TCurvePoint> PointsNear(const std::vector<TCurvePoint>& Points, const TPictureFrame& Frame,
+                                    const TSpiralCurves& Curves) {
+  std::vector<double> Misses;
+  for (const TCurvePoint& Point : Points) {
+    const TPoint True = Frame.TrueOf(Point.Picture);
+    const double Fall = Point.FallsWithTurn
+        ? TurnFraction(Curves.StartBearing, BearingOf(Curves.Centre, True.Row, True.Column)) * Curves.Pitch
+        : 0;
+    Misses.push_back(std::abs(std::hypot(True.Row - Curves.Centre.Row, True.Column - Curves.Centre.Column) -
+                              (Curves.Places[static_cast<std::size_t>(Point.Place)] - Fall)));
+  }
+  std::vector<double> Sorted = Misses;
+  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
+  std::vector<TCurvePoint> Near;
+  for (std::size_t At = 0; At < Points.size(); ++At)
+    if (Misses[At] <= Limit) Near.push_back(Points[At]);
+  return Near;
+}
+
+}  // namespace
+
+TCoarseFrame CoarseFrame(const TRasterView& Picture, const TFirstLook& Look) {
+  const TDarkDisc& Disc = Look.Disc;
+  const TTrackRing& Ring = Look.Ring;
+  const double Pitch = Look.Pitch;
+  std::vector<TRayEdges> Edges;
+  for (int Ray = 0; Ray < Rays; ++Ray)
+    Edges.push_back(EdgesOfRay(Picture, Disc.Centre, 360.0 * Ray / Rays, Disc.Radius, Ring, Pitch));
+  TSpiralCurves Curves{Disc.Centre, Pitch, StartOfEdges(Edges), {}, false};
+  std::vector<TCurvePoint> Points = EdgePoints(Edges, Disc.Centre, Curves.StartBearing);
+  if (Points.size() < FewestPoints) Fail(TMessage::NoSpiralBands);
+  Curves.Places = EdgePlaces(Points, Curves);
+  TPictureFrame Frame;
+  Frame.Lens = UnbentLens(Picture);
+  Frame = FitFrame(Frame, Curves, Points, false);
+  Points = PointsNear(Points, Frame, Curves);
+  if (Points.size() < FewestPoints) Fail(TMessage::NoSpiralBands);
+  Frame = FitFrame(Frame, Curves, Points, false);
+  return {Frame, DepartureFromSimilarity(Frame, Curves.Centre, Curves.Places[InnerEdge], Curves.Places[OuterEdge])};
+}

@@ -1,0 +1,56 @@
+#include "fidelity/Rectification.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/WorkerPool.h"
+
+namespace {
+
+// Keys' cubic, a = -1/2: exact at whole pixels, so a frame that only moves
+// the picture by whole pixels copies it.
+double Cubic(double Distance) {
+  const double X = std::abs(Distance);
+  if (X < 1) return (1.5 * X - 2.5) * X * X + 1;
+  if (X < 2) return ((-0.5 * X + 2.5) * X - 4) * X + 2;
+  return 0;
+}
+
+double Luminance(const TRasterView& Source, std::int32_t Row, std::int32_t Column) {
+  const std::uint8_t* Pixel = Source.Rows[Row] + 3 * static_cast<std::size_t>(Column);
+  return 0.114 * Pixel[0] + 0.587 * Pixel[1] + 0.299 * Pixel[2];
+}
+
+double CubicLuminance(const TRasterView& Source, const TPoint& At) {
+  const double RowFloor = std::floor(At.Row), ColumnFloor = std::floor(At.Column);
+  double Sum = 0;
+  for (int Down = -1; Down <= 2; ++Down) {
+    const double RowWeight = Cubic(At.Row - (RowFloor + Down));
+    if (RowWeight == 0) continue;
+    const auto Row = static_cast<std::int32_t>(std::clamp(RowFloor + Down, 0.0, Source.Height - 1.0));
+    for (int Across = -1; Across <= 2; ++Across) {
+      const double Weight = RowWeight * Cubic(At.Column - (ColumnFloor + Across));
+      if (Weight == 0) continue;
+      const auto Column = static_cast<std::int32_t>(std::clamp(ColumnFloor + Across, 0.0, Source.Width - 1.0));
+      Sum += Weight * Luminance(Source, Row, Column);
+    }
+  }
+  return Sum;
+}
+
+}  // namespace
+
+TRectifiedPicture::TRectifiedPicture(const TRasterView& Source, const TPictureFrame& Frame, std::int32_t Width,
+                                     std::int32_t Height, const TLightGain& Light) {
+  FBitmap.SetSizeForOverwrite(Width, Height);
+  FRows.Rebuild(FBitmap);
+  TWorkerPool::Shared().RunInPieces(Height, 16, [&](int, std::int32_t First, std::int32_t End) {
+    for (std::int32_t Row = First; Row < End; ++Row)
+      for (std::int32_t Column = 0; Column < Width; ++Column) {
+        const TPoint At = Frame.PictureOf({static_cast<double>(Row), static_cast<double>(Column)});
+        const double Value = std::nearbyint(CubicLuminance(Source, At) / Light(At));
+        std::fill_n(FRows[Row] + 3 * static_cast<std::size_t>(Column), 3,
+                    static_cast<std::uint8_t>(std::clamp(Value, 0.0, 255.0)));
+      }
+  });
+}
