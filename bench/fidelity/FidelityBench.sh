@@ -3,15 +3,22 @@
 # (the demo tune, a sentence spoken by espeak-ng, a recorded human voice)
 # drawn by each drawing (korvane-encode's rays, nearest and strokes on whole
 # or continuous turns, and an SVG rasterised by librsvg), decoded exact and
-# high. Two tables:
+# high. Three tables:
 #   clean: track widths 4 to 7, and grain of sigma 3 over a blur of 0.5 at
 #     width 5;
 #   damaged: width 5, resized by ImageMagick (Lanczos 0.92, Mitchell 1.06,
 #     Triangle 0.90) and by our own warp (1.10), turned by ImageMagick 2.5 and
 #     5 degrees, recompressed as JPEG 85, shrunk to 75 % as a screenshot is
 #     (Triangle), moved 100 rows down and 100 columns left (the outer turns
-#     cut at the bottom and the left, both track ends kept); beside the exact
-#     decode of the damaged picture, that of the same picture undamaged.
+#     cut at the bottom and the left, both track ends kept);
+#   photo: width 5, keystoned 3 % by ImageMagick and by our own warp, seen
+#     through a barrel lens of 3 % (ImageMagick), photographed (keystone
+#     2.5 %, the light falling to 0.70 towards the bottom right corner, grain
+#     of sigma 2.5, JPEG 88), scanned (blurred 0.8 after a resize of 1.4 and a
+#     turn of 0.6 degrees, black and white at 8 and 240, JPEG 90), turned 37,
+#     90 and 180 degrees (ImageMagick);
+# beside the exact decode of each damaged picture, that of the same picture
+# undamaged.
 # For each picture: the SNR of the exact and the high decode against the
 # drawn sound, the high decode's best lag (-3..3; -1 is a sample late), the
 # recogniser's word error rate on speech (the drawn sound, the exact and the
@@ -22,10 +29,11 @@
 # processors.
 #
 # Usage: FidelityBench.sh BUILD-DIR [RUNS] [--drawing NAME] [--sound NAME]
-#                         [--clean | --damaged] [--no-words]
+#                         [--clean | --damaged | --photo] [--no-words]
 #   --drawing NAME  only drawings whose name starts so: rays, nearest-whole, svg, ...
 #   --sound NAME    only tune, espeak or recorded
-#   --clean         only the clean table; --damaged only the damaged one
+#   --clean         only the clean table; --damaged only the damaged one;
+#                   --photo only the photo one (run only when asked for)
 #   --no-words      no recogniser (the slowest part)
 # A slice for a minute: FidelityBench.sh build --drawing nearest-continuous --sound recorded --clean
 # Needs a build with the tests (their code draws the family), ImageMagick,
@@ -44,6 +52,7 @@ while [ $# -gt 0 ]; do
     --sound) OnlySound=$2; shift ;;
     --clean) Tables=clean ;;
     --damaged) Tables=damaged ;;
+    --photo) Tables=photo ;;
     --no-words) Words=no ;;
     [0-9]*) Runs=$1 ;;
     *) echo "FidelityBench.sh: unknown option '$1'" >&2; exit 2 ;;
@@ -86,10 +95,11 @@ queue_words() {
 }
 
 # One picture: family_picture's settings; appends its row to rows.txt as
-# "TABLE DRAWING SOUND WIDTH DAMAGE exact cpu wall high cpu wall peak lag".
+# "KIND DRAWING SOUND WIDTH DAMAGE exact cpu wall high cpu wall peak lag", KIND the
+# table, or undamaged-TABLE for the undamaged picture its rows stand beside.
 Row=0
 picture_row() {
-  Table=$1 Drawing=$2 Turns=$3 Sound=$4 Width=$5 Damage=$6
+  Kind=$1 Drawing=$2 Turns=$3 Sound=$4 Width=$5 Damage=$6
   shift 6
   Row=$((Row + 1))
   rm -rf picture && mkdir picture
@@ -117,8 +127,37 @@ picture_row() {
   Lag=-
   [ "$High" != failed ] && Lag=$("$Build/bench/fidelity/fidelity_lag" "$SoundFile" decoded.wav)
   queue_words "$Row-high"
-  echo "$Row $Table $Drawing-$Turns $Sound $Width $Damage $Exact $High $(Median <cpu.txt)" \
+  echo "$Row $Kind $Drawing-$Turns $Sound $Width $Damage $Exact $High $(Median <cpu.txt)" \
     "$(Median <wall.txt) $Peak $Lag" >>rows.txt
+}
+
+# Each damage of the damaged or the photo table: a name and family_picture's
+# settings.
+damages() {
+  if [ "$1" = damaged ]; then
+    cat <<EOF
+Lanczos-0.92 tool=magick filter=Lanczos scale=0.92
+Mitchell-1.06 tool=magick filter=Mitchell scale=1.06
+Triangle-0.90 tool=magick filter=Triangle scale=0.90
+ours-1.10 tool=ours scale=1.10
+turned-2.5 tool=magick turn=2.5
+turned-5 tool=magick turn=5
+JPEG-85 tool=magick jpeg=85
+shrunk-0.75 tool=magick filter=Triangle scale=0.75
+moved+100,-100 tool=magick rows=100 columns=-100
+EOF
+  else
+    cat <<EOF
+keystone-3% tool=magick keystone=0.03
+ours-keystone3 tool=ours keystone=0.03
+barrel-3% tool=magick barrel=0.03
+photograph tool=magick keystone=0.025 light=0.70 grain=2.5 jpeg=88
+scan tool=magick soft=0.8 scale=1.4 turn=0.6 levels=8,240 jpeg=90
+turned-37 tool=magick turn=37
+turned-90 tool=magick turn=90
+turned-180 tool=magick turn=180
+EOF
+  fi
 }
 
 wanted() {
@@ -144,20 +183,12 @@ for Table in $Tables; do
         done
         picture_row clean "$Drawing" "$Turns" "$Sound" 5 grain3+blur0.5 noise=3 blur=0.5
       else
-        picture_row undamaged "$Drawing" "$Turns" "$Sound" 5 clean
+        picture_row "undamaged-$Table" "$Drawing" "$Turns" "$Sound" 5 clean
         while read -r Damage Settings; do
           # shellcheck disable=SC2086
-          picture_row damaged "$Drawing" "$Turns" "$Sound" 5 "$Damage" $Settings
+          picture_row "$Table" "$Drawing" "$Turns" "$Sound" 5 "$Damage" $Settings
         done <<EOF
-Lanczos-0.92 tool=magick filter=Lanczos scale=0.92
-Mitchell-1.06 tool=magick filter=Mitchell scale=1.06
-Triangle-0.90 tool=magick filter=Triangle scale=0.90
-ours-1.10 tool=ours scale=1.10
-turned-2.5 tool=magick turn=2.5
-turned-5 tool=magick turn=5
-JPEG-85 tool=magick jpeg=85
-shrunk-0.75 tool=magick filter=Triangle scale=0.75
-moved+100,-100 tool=magick rows=100 columns=-100
+$(damages "$Table")
 EOF
       fi
     done
@@ -193,7 +224,7 @@ for Table in $Tables; do
   fi
   while read -r Id Kind Named Sound Width Damage ExSnr ExCpu ExWall ExPeak HiSnr HiCpu HiWall HiPeak Lag; do
     case $Kind in
-      undamaged) Undamaged=$ExSnr; [ "$Table" = damaged ] || continue ;;
+      "undamaged-$Table") Undamaged=$ExSnr ;;
       "$Table") ;;
       *) continue ;;
     esac

@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "encoder/Degradation.h"
 #include "encoder/SpiralDrawing.h"
 #include "picture/JpegReader.h"
 
@@ -38,44 +39,27 @@ void PaintGrey(TBitmap24& Picture, int Row, int Column, double Value) {
               static_cast<std::uint8_t>(std::clamp(std::nearbyint(Value), 0.0, 255.0)));
 }
 
-// Resized about pixel centres (a picture of W pixels becomes one of
-// round(W x Scale)) and turned about the disc centre's new place.
-TBitmap24 Resampled(const TBitmap24& Drawn, const TSpiralLayout& Layout, const TDamage& Damage,
-                    TTrueGeometry& Truth) {
-  const int Width = static_cast<int>(std::lround(Drawn.Width() * Damage.Scale));
-  const int Height = static_cast<int>(std::lround(Drawn.Height() * Damage.Scale));
-  Truth.CentreRow = (Layout.CentreRow + 0.5) * Damage.Scale - 0.5;
-  Truth.CentreColumn = (Layout.CentreColumn + 0.5) * Damage.Scale - 0.5;
-  const double Angle = Damage.TurnDegrees * std::numbers::pi / 180;
-  const double Cos = std::cos(Angle), Sin = std::sin(Angle);
+// One bicubic resampling through the whole frame onto a canvas of
+// round(side x Scale) pixels.
+TBitmap24 Resampled(const TBitmap24& Drawn, const TDamage& Damage, const TTrueFrame& Frame) {
   TBitmap24 Picture;
-  Picture.SetWidth(Width);
-  Picture.SetHeight(Height);
-  for (int Row = 0; Row < Height; ++Row)
-    for (int Column = 0; Column < Width; ++Column) {
-      const double Across = Column - Truth.CentreColumn, Down = Row - Truth.CentreRow;
-      // Undo the clockwise turn, then the resize.
-      const double FromColumn = Layout.CentreColumn + (Cos * Across + Sin * Down) / Damage.Scale;
-      const double FromRow = Layout.CentreRow + (-Sin * Across + Cos * Down) / Damage.Scale;
-      const bool Inside = FromRow >= -0.5 && FromColumn >= -0.5 && FromRow <= Drawn.Height() - 0.5 &&
-                          FromColumn <= Drawn.Width() - 0.5;
-      PaintGrey(Picture, Row, Column, Inside ? BicubicRed(Drawn, FromRow, FromColumn) : BackgroundGrey);
+  Picture.SetWidth(static_cast<int>(std::lround(Drawn.Width() * Damage.Scale)));
+  Picture.SetHeight(static_cast<int>(std::lround(Drawn.Height() * Damage.Scale)));
+  for (int Row = 0; Row < Picture.Height(); ++Row)
+    for (int Column = 0; Column < Picture.Width(); ++Column) {
+      const TPicturePoint From = Frame.DrawnOf(Row, Column);
+      const bool Inside = From.Row >= -0.5 && From.Column >= -0.5 && From.Row <= Drawn.Height() - 0.5 &&
+                          From.Column <= Drawn.Width() - 0.5;
+      PaintGrey(Picture, Row, Column, Inside ? BicubicRed(Drawn, From.Row, From.Column) : BackgroundGrey);
     }
   return Picture;
 }
 
-void Move(TBitmap24& Picture, std::int32_t Rows, std::int32_t Columns) {
-  TBitmap24 Moved;
-  Moved.SetWidth(Picture.Width());
-  Moved.SetHeight(Picture.Height());
+template <typename TGreyMap>
+void MapGrey(TBitmap24& Picture, TGreyMap GreyOf) {
   for (int Row = 0; Row < Picture.Height(); ++Row)
-    for (int Column = 0; Column < Picture.Width(); ++Column) {
-      const int FromRow = Row - Rows, FromColumn = Column - Columns;
-      const bool Inside = FromRow >= 0 && FromColumn >= 0 && FromRow < Picture.Height() &&
-                          FromColumn < Picture.Width();
-      PaintGrey(Moved, Row, Column, Inside ? Picture.ScanLine(FromRow)[3 * FromColumn + 2] : BackgroundGrey);
-    }
-  Picture = std::move(Moved);
+    for (int Column = 0; Column < Picture.Width(); ++Column)
+      PaintGrey(Picture, Row, Column, GreyOf(Row, Column, Picture.ScanLine(Row)[3 * Column + 2]));
 }
 
 }  // namespace
@@ -102,19 +86,51 @@ TDamagedPicture DamagedSpiral(const std::vector<std::uint8_t>& Sound, const TSpi
   return DamagedDrawing(std::move(Drawn), Layout, Damage);
 }
 
+TCornerPairs KeystoneCorners(std::int32_t Width, std::int32_t Height, double Fraction) {
+  const double Top = -0.5, Left = -0.5, Bottom = Height - 0.5, Right = Width - 0.5;
+  const double In = Fraction * Width, Aside = In / 3;
+  return {{{{Top, Left}, {Top, Right}, {Bottom, Left}, {Bottom, Right}}},
+          {{{Top, Left + In + Aside}, {Top, Right - In + Aside}, {Bottom, Left}, {Bottom, Right}}}};
+}
+
+TTrueFrame FrameOf(const TDamage& Damage, const TSpiralLayout& Layout, double ScaleDown, double ScaleAcross) {
+  const auto Width = static_cast<std::int32_t>(std::lround(Layout.Width * ScaleAcross));
+  const auto Height = static_cast<std::int32_t>(std::lround(Layout.Height * ScaleDown));
+  const Eigen::Matrix3d Resize = Resizing(ScaleDown, ScaleAcross);
+  const Eigen::Vector3d Centre = Resize * Eigen::Vector3d(Layout.CentreRow, Layout.CentreColumn, 1);
+  const TCornerPairs Corners = KeystoneCorners(Width, Height, Damage.Keystone);
+  const Eigen::Matrix3d Keystone =
+      Damage.Keystone == 0 ? Eigen::Matrix3d::Identity() : HomographyThrough(Corners.From, Corners.To);
+  TTrueFrame Frame;
+  Frame.Homography = Keystone * Moving(Damage.MoveRows, Damage.MoveColumns) *
+                     Turning(Damage.TurnDegrees, {Centre(0), Centre(1)}) * Resize;
+  Frame.Lens = {{(Height - 1) / 2.0, (Width - 1) / 2.0}, std::min(Width, Height) / 2.0, Damage.Barrel};
+  return Frame;
+}
+
+double LightAt(const TDamage& Damage, std::int32_t Width, std::int32_t Height, double Row, double Column) {
+  return 1 - (1 - Damage.Light) * (Row / (Height - 1) + Column / (Width - 1)) / 2;
+}
+
 TDamagedPicture DamagedDrawing(TBitmap24 Drawn, const TSpiralLayout& Layout, const TDamage& Damage) {
   TDamagedPicture Result;
-  Result.Truth = {static_cast<double>(Layout.CentreRow), static_cast<double>(Layout.CentreColumn), 1,
-                  90 + Damage.TurnDegrees};
-  Result.Picture = Damage.Scale == 1 && Damage.TurnDegrees == 0
-                       ? std::move(Drawn)
-                       : Resampled(Drawn, Layout, Damage, Result.Truth);
-  Result.Truth.Scale = Damage.Scale;
-  if (Damage.MoveRows || Damage.MoveColumns) {
-    Move(Result.Picture, Damage.MoveRows, Damage.MoveColumns);
-    Result.Truth.CentreRow += Damage.MoveRows;
-    Result.Truth.CentreColumn += Damage.MoveColumns;
+  const TTrueFrame Frame = FrameOf(Damage, Layout, Damage.Scale, Damage.Scale);
+  const TPicturePoint Centre = Frame.PictureOf(Layout.CentreRow, Layout.CentreColumn);
+  Result.Truth = {Centre.Row, Centre.Column, Damage.Scale, 90 + Damage.TurnDegrees, Frame};
+  Result.Picture = Frame.IsIdentity() ? std::move(Drawn) : Resampled(Drawn, Damage, Frame);
+  if (Damage.SoftSigma != 0) Degrade({.BlurSigma = Damage.SoftSigma}, Result.Picture);
+  if (Damage.Light != 1) {
+    const std::int32_t Width = Result.Picture.Width(), Height = Result.Picture.Height();
+    MapGrey(Result.Picture, [&](int Row, int Column, double Grey) {
+      return Grey * LightAt(Damage, Width, Height, Row, Column);
+    });
   }
+  if (Damage.GrainSigma != 0)
+    Degrade({.NoiseSigma = Damage.GrainSigma, .Seed = Damage.GrainSeed}, Result.Picture);
+  if (Damage.Black != 0 || Damage.White != 255)
+    MapGrey(Result.Picture, [&](int, int, double Grey) {
+      return Damage.Black + Grey * (Damage.White - Damage.Black) / 255;
+    });
   if (Damage.JpegQuality) {
     Result.JpegFile = JpegFileOf(Result.Picture, Damage.JpegQuality, Damage.Colour);
     ReadJpegBytes(Result.JpegFile, Result.Picture);

@@ -6,13 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "PictureFiles.h"
 #include "SvgSpiral.h"
-#include "encoder/PictureImage.h"
 #include "encoder/SpiralDrawing.h"
 #include "picture/JpegReader.h"
-#include "picture/PictureLoading.h"
-#include "picture/PngObject.h"
-#include "picture/PngWriter.h"
 
 namespace {
 
@@ -27,14 +24,6 @@ constexpr TDrawingName DrawingNames[] = {{TFamilyDrawing::Rays, "rays"},
                                          {TFamilyDrawing::Nearest, "nearest"},
                                          {TFamilyDrawing::Strokes, "strokes"},
                                          {TFamilyDrawing::Svg, "svg"}};
-
-TBitmap24 LoadedPng(const std::filesystem::path& File) {
-  TPngObject Png;
-  Png.LoadFromFile(File.string());
-  TBitmap24 Raster;
-  SizeAndDraw(Png, Raster);
-  return Raster;
-}
 
 void WriteFile(const std::filesystem::path& File, const std::vector<std::uint8_t>& Bytes) {
   std::ofstream Out(File, std::ios::binary);
@@ -66,7 +55,8 @@ TBitmap24 Drawing(const TFamilySound& Sound, TFamilyDrawing Kind, const TSpiralL
 
 bool Warps(const TDamage& Warp) {
   return Warp.Scale != 1 || Warp.TurnDegrees != 0 || Warp.MoveRows != 0 || Warp.MoveColumns != 0 ||
-         Warp.JpegQuality != 0;
+         Warp.Keystone != 0 || Warp.Barrel != 0 || Warp.SoftSigma != 0 || Warp.Light != 1 ||
+         Warp.GrainSigma != 0 || Warp.Black != 0 || Warp.White != 255 || Warp.JpegQuality != 0;
 }
 
 }  // namespace
@@ -105,24 +95,24 @@ TFamilyPicture DrawFamilyPicture(const TFamilySound& Sound, TFamilyDrawing Kind,
   Result.Drawn = Sound.Samples;
   Result.Bitmap = Drawing(Sound, Kind, Layout, Turns, Into);
   Degrade(Damage.Degradation, Result.Bitmap);
-  Result.Truth = {static_cast<double>(Layout.CentreRow), static_cast<double>(Layout.CentreColumn), 1, 90};
+  Result.Truth = {static_cast<double>(Layout.CentreRow), static_cast<double>(Layout.CentreColumn), 1, 90, {}};
   Result.PngFile = Into / "picture.png";
   Result.File = Damage.Warp.JpegQuality != 0 ? Into / "picture.jpg" : Result.PngFile;
 
   if (!Warps(Damage.Warp)) {
-    SavePngFile(TruecolourImage(Result.Bitmap), Result.PngFile.string());
+    SavePng(Result.Bitmap, Result.PngFile);
   } else if (Damage.Tool == TWarpTool::Ours) {
     TDamagedPicture Damaged = DamagedDrawing(std::move(Result.Bitmap), Layout, Damage.Warp);
     Result.Bitmap = std::move(Damaged.Picture);
     Result.Truth = Damaged.Truth;
-    SavePngFile(TruecolourImage(Result.Bitmap), Result.PngFile.string());
+    SavePng(Result.Bitmap, Result.PngFile);
     if (!Damaged.JpegFile.empty()) WriteFile(Result.File, Damaged.JpegFile);
   } else {
-    SavePngFile(TruecolourImage(Result.Bitmap), (Into / "undamaged.png").string());
+    SavePng(Result.Bitmap, Into / "undamaged.png");
     Result.Truth = MagickDamaged(Into / "undamaged.png", Layout, Damage.Warp, Damage.Filter, Result.File);
     if (Damage.Warp.JpegQuality != 0) {
       ReadJpegFile(Result.File.string(), Result.Bitmap);
-      SavePngFile(TruecolourImage(Result.Bitmap), Result.PngFile.string());
+      SavePng(Result.Bitmap, Result.PngFile);
     } else {
       Result.Bitmap = LoadedPng(Result.File);
     }

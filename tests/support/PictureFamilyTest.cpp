@@ -1,6 +1,6 @@
 // The picture family holds to what it says of its pictures: the SVG drawing's
 // bands lie where the spiral does, and every damaged picture's true geometry
-// is where its pixels went.
+// and true frame are where its pixels went.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +95,12 @@ TEST_P(FamilyDamage, TruthIsWhereThePixelsWent) {
     for (const TTrueGeometry& Wrong : {Down, Across, Turned, Scaled})
       EXPECT_LT(Right, MeanMiss(Damaged, Drawn.Bitmap, Wrong));
   }
+  // The frame carries a drawn step along the start ray as the scale and the
+  // bearing say.
+  const double Turn = (Truth.StartBearing - 90) * std::numbers::pi / 180;
+  const TPicturePoint Centre = Truth.Frame.PictureOf(1024, 1024), Out = Truth.Frame.PictureOf(1024, 1424);
+  EXPECT_NEAR(Out.Row - Centre.Row, 400 * Truth.Scale * std::sin(Turn), 1e-6);
+  EXPECT_NEAR(Out.Column - Centre.Column, 400 * Truth.Scale * std::cos(Turn), 1e-6);
   if (GetParam().Damage.Warp.JpegQuality != 0) {
     EXPECT_EQ(Damaged.File.extension(), ".jpg");
   }
@@ -106,17 +112,94 @@ TFamilyDamage ByMagick(TMagickFilter Filter, TDamage Warp) {
   return {.Degradation = {}, .Warp = Warp, .Tool = TWarpTool::Magick, .Filter = Filter};
 }
 
+std::string CaseName(const testing::TestParamInfo<TDamageCase>& Info) { return Info.param.Name; }
+
+const TDamageCase Similarities[] = {
+    {"MagickLanczos92", ByMagick(TMagickFilter::Lanczos, {.Scale = 0.92})},
+    {"MagickMitchell106", ByMagick(TMagickFilter::Mitchell, {.Scale = 1.06})},
+    {"MagickTriangle75", ByMagick(TMagickFilter::Triangle, {.Scale = 0.75})},
+    {"MagickTurned", ByMagick(TMagickFilter::Lanczos, {.TurnDegrees = 2.5})},
+    {"MagickMovedJpeg", ByMagick(TMagickFilter::Lanczos, {.MoveRows = 60, .MoveColumns = -40, .JpegQuality = 85})},
+    {"OursResizedTurned", {.Degradation = {}, .Warp = {.Scale = 0.95, .TurnDegrees = -3}}}};
+
+INSTANTIATE_TEST_SUITE_P(Damages, FamilyDamage, testing::ValuesIn(Similarities), CaseName);
+
+// A sine a few pixels long along the track, so that a patch of the ring
+// shows where it lies along the turn as well as across the bands.
+TFamilySound RippledSound() {
+  TFamilySound Sound = SteadySound();
+  for (std::size_t At = 0; At < Sound.Samples.size(); ++At)
+    Sound.Samples[At] = static_cast<std::uint8_t>(110 + 70 * std::sin(At * 2 * std::numbers::pi / 37));
+  return Sound;
+}
+
+// How far along Along (a unit step in the drawn picture) the damaged
+// picture's patch around the drawn point At lies from where Frame puts it,
+// in drawn pixels: the shift, in fiftieths over -1 to 1, that best matches
+// the drawn picture to the damaged one over the patch.
+double PatchOffset(const TBitmap24& Damaged, const TBitmap24& Drawn, const TTrueFrame& Frame,
+                   TPicturePoint At, TPicturePoint Along) {
+  constexpr double Reach = 24;
+  struct TSeen { double Grey; TPicturePoint Drawn; };
+  std::vector<TSeen> Patch;
+  const TPicturePoint Middle = Frame.PictureOf(At.Row, At.Column);
+  for (int Row = static_cast<int>(Middle.Row - Reach); Row <= Middle.Row + Reach; ++Row)
+    for (int Column = static_cast<int>(Middle.Column - Reach); Column <= Middle.Column + Reach; ++Column) {
+      const TPicturePoint From = Frame.DrawnOf(Row, Column);
+      if (std::hypot(From.Row - At.Row, From.Column - At.Column) <= Reach)
+        Patch.push_back({static_cast<double>(Red(Damaged, Row, Column)), From});
+    }
+  double Best = 0, LeastMiss = INFINITY;
+  for (int Step = -50; Step <= 50; ++Step) {
+    const double Shift = Step / 50.0;
+    double Miss = 0;
+    for (const TSeen& Seen : Patch)
+      Miss += std::abs(Seen.Grey - Between(Drawn, Seen.Drawn.Row - Shift * Along.Row,
+                                           Seen.Drawn.Column - Shift * Along.Column));
+    if (Miss < LeastMiss) LeastMiss = Miss, Best = Shift;
+  }
+  return Best;
+}
+
+class PictureFamilyFrame : public testing::TestWithParam<TDamageCase> {};
+
+// At eight bearings on an inner and an outer turn, the damaged picture lies
+// where the frame says to a small fraction of a pixel, across the bands and
+// along the track.
+TEST_P(PictureFamilyFrame, DrawnPointsLieWhereTheFrameSays) {
+  const TFamilySound Sound = RippledSound();
+  const TFamilyPicture Drawn = DrawFamilyPicture(Sound, TFamilyDrawing::Nearest, 5, TTurns::Continuous, {});
+  const TFamilyPicture Damaged =
+      DrawFamilyPicture(Sound, TFamilyDrawing::Nearest, 5, TTurns::Continuous, GetParam().Damage);
+  for (const double Radius : {600.0, 880.0})
+    for (int Eighth = 0; Eighth < 8; ++Eighth) {
+      const double Bearing = (22.5 + 45 * Eighth) * std::numbers::pi / 180;
+      const TPicturePoint Out{-std::sin(Bearing), std::cos(Bearing)}, Along{Out.Column, -Out.Row};
+      const TPicturePoint At{1024 + Radius * Out.Row, 1024 + Radius * Out.Column};
+      for (const auto& [Name, Direction] : {std::pair{"across", Out}, {"along", Along}})
+        EXPECT_LE(std::abs(PatchOffset(Damaged.Bitmap, Drawn.Bitmap, Damaged.Truth.Frame, At, Direction)), 0.1)
+            << "radius " << Radius << ", bearing " << 22.5 + 45 * Eighth << ", " << Name;
+    }
+}
+
+TFamilyDamage Ours(TDamage Warp) { return {.Degradation = {}, .Warp = Warp}; }
+
+INSTANTIATE_TEST_SUITE_P(Similarities, PictureFamilyFrame, testing::ValuesIn(Similarities), CaseName);
 INSTANTIATE_TEST_SUITE_P(
-    Damages, FamilyDamage,
-    testing::Values(
-        TDamageCase{"MagickLanczos92", ByMagick(TMagickFilter::Lanczos, {.Scale = 0.92})},
-        TDamageCase{"MagickMitchell106", ByMagick(TMagickFilter::Mitchell, {.Scale = 1.06})},
-        TDamageCase{"MagickTriangle75", ByMagick(TMagickFilter::Triangle, {.Scale = 0.75})},
-        TDamageCase{"MagickTurned", ByMagick(TMagickFilter::Lanczos, {.TurnDegrees = 2.5})},
-        TDamageCase{"MagickMovedJpeg", ByMagick(TMagickFilter::Lanczos, {.MoveRows = 60, .MoveColumns = -40,
-                                                                          .JpegQuality = 85})},
-        TDamageCase{"OursResizedTurned", {.Degradation = {}, .Warp = {.Scale = 0.95, .TurnDegrees = -3}}}),
-    [](const testing::TestParamInfo<TDamageCase>& Info) { return Info.param.Name; });
+    Photographs, PictureFamilyFrame,
+    testing::Values(TDamageCase{"MagickKeystone", ByMagick(TMagickFilter::Lanczos, {.Keystone = 0.03})},
+                    TDamageCase{"OursKeystone", Ours({.Keystone = 0.03})},
+                    TDamageCase{"MagickBarrel", ByMagick(TMagickFilter::Lanczos, {.Barrel = 0.03})},
+                    TDamageCase{"OursBarrel", Ours({.Barrel = 0.03})},
+                    TDamageCase{"MagickResizedTurnedKeystoneBarrel",
+                                ByMagick(TMagickFilter::Lanczos,
+                                         {.Scale = 0.9, .TurnDegrees = 4, .Keystone = 0.025, .Barrel = -0.02})},
+                    TDamageCase{"OursResizedTurnedKeystoneBarrel",
+                                Ours({.Scale = 0.9, .TurnDegrees = 4, .Keystone = 0.025, .Barrel = -0.02})},
+                    TDamageCase{"MagickTurned37", ByMagick(TMagickFilter::Lanczos, {.TurnDegrees = 37})},
+                    TDamageCase{"MagickTurned90", ByMagick(TMagickFilter::Lanczos, {.TurnDegrees = 90})},
+                    TDamageCase{"MagickTurned180", ByMagick(TMagickFilter::Lanczos, {.TurnDegrees = 180})}),
+    CaseName);
 
 TEST(PictureFamily, SoundsHoldWhatIsSaid) {
   const TFamilySound Recorded = FamilySound(TFamilySoundKind::RecordedSpeech);
