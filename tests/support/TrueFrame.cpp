@@ -10,10 +10,10 @@ TPicturePoint Projected(const Eigen::Matrix3d& Homography, double Row, double Co
   return {To(0) / To(2), To(1) / To(2)};
 }
 
-double LensFactor(const TLens& Lens, double Rho) { return 1 + Lens.K1 * Rho * Rho; }
+double LensFactor(const TTrueLens& Lens, double Rho) { return 1 + Lens.K1 * Rho * Rho; }
 
 // The lens-free point a damaged picture point shows.
-TPicturePoint LensUndone(const TLens& Lens, double Row, double Column) {
+TPicturePoint LensUndone(const TTrueLens& Lens, double Row, double Column) {
   const double Down = Row - Lens.Centre.Row, Across = Column - Lens.Centre.Column;
   const double Factor = LensFactor(Lens, std::hypot(Down, Across) / Lens.Radius);
   return {Lens.Centre.Row + Down * Factor, Lens.Centre.Column + Across * Factor};
@@ -22,7 +22,7 @@ TPicturePoint LensUndone(const TLens& Lens, double Row, double Column) {
 // Where the lens puts a lens-free point: the rho with rho (1 + K1 rho^2) the
 // point's own, by Newton's method from the point's own rho (a fixed count of
 // steps, far more than the lenses of the family need to reach the last bit).
-TPicturePoint LensDone(const TLens& Lens, double Row, double Column) {
+TPicturePoint LensDone(const TTrueLens& Lens, double Row, double Column) {
   const double Down = Row - Lens.Centre.Row, Across = Column - Lens.Centre.Column;
   const double Wanted = std::hypot(Down, Across) / Lens.Radius;
   if (Wanted == 0) return {Row, Column};

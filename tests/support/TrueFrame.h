@@ -16,7 +16,7 @@ struct TPicturePoint {
   double Row, Column;
 };
 
-struct TLens {
+struct TTrueLens {
   TPicturePoint Centre{0, 0};
   double Radius = 1;  // half the smaller side of the damaged picture
   double K1 = 0;      // 0: no lens
@@ -25,7 +25,7 @@ struct TLens {
 struct TTrueFrame {
   // Acts on (row, column, 1), drawn to lens-free damaged picture.
   Eigen::Matrix3d Homography = Eigen::Matrix3d::Identity();
-  TLens Lens;
+  TTrueLens Lens;
 
   // Where the drawn point (Row, Column) lies in the damaged picture.
   TPicturePoint PictureOf(double Row, double Column) const;
