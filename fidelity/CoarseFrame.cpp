@@ -55,7 +55,8 @@ TRayEdges EdgesOfRay(const TRasterView& Picture, const TPoint& Centre, double Be
   const double Reach = Ring.Outer + 4 * Pitch;
   const std::vector<double> Profile = RayProfile(Picture, Centre, Bearing, Reach);
   auto Index = [](double Radius) { return static_cast<std::size_t>(Radius / RayStep); };
-  if (Profile.size() <= Index(DiscRadius * 0.6)) return Edges;
+  // A disc of a few pixels has no inside to take its grey from.
+  if (Profile.size() <= Index(DiscRadius * 0.6) || Index(DiscRadius * 0.6) <= Index(DiscRadius * 0.3)) return Edges;
   double DiscGrey = 0;
   for (std::size_t At = Index(DiscRadius * 0.3); At < Index(DiscRadius * 0.6); ++At) DiscGrey += Profile[At];
   DiscGrey /= static_cast<double>(Index(DiscRadius * 0.6) - Index(DiscRadius * 0.3));

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double FarthestPlace = 1e9;  // pixels
+
 // Keys' cubic, a = -1/2: exact at whole pixels, so a frame that only moves
 // the picture by whole pixels copies it.
 double Cubic(double Distance) {
@@ -22,6 +24,9 @@ double Luminance(const TRasterView& Source, std::int32_t Row, std::int32_t Colum
 }
 
 double CubicLuminance(const TRasterView& Source, const TPoint& At) {
+  // A frame that sends a point off to no place (a fitted homography's
+  // horizon) leaves it black.
+  if (!(std::abs(At.Row) < FarthestPlace && std::abs(At.Column) < FarthestPlace)) return 0;
   const double RowFloor = std::floor(At.Row), ColumnFloor = std::floor(At.Column);
   double Sum = 0;
   for (int Down = -1; Down <= 2; ++Down) {
