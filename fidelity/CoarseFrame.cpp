@@ -63,7 +63,8 @@ TRayEdges EdgesOfRay(const TRasterView& Picture, const TPoint& Centre, double Be
   const double DiscLevel = (DiscGrey + Ring.Background) / 2;
   std::size_t At = Index(DiscRadius * 0.6);
   while (At < Profile.size() && Profile[At] < DiscLevel) ++At;
-  if (At == Profile.size() || At == 0) return Edges;
+  // A ray that starts beyond the level crosses nothing here.
+  if (At == Profile.size() || !(Profile[At - 1] < DiscLevel)) return Edges;
   // The crossing between the two samples either side of the level.
   Edges.Radius[DiscEdge] = (At - (Profile[At] - DiscLevel) / (Profile[At] - Profile[At - 1])) * RayStep;
 
