@@ -31,6 +31,7 @@ struct TMeasuredGeometry {
   }
 };
 
-// A picture that was not resized or turned keeps the drawn scale and start:
-// where the measurement is that close to them, they are taken exactly.
+// A picture that was not resized, nor turned but by quarter turns, keeps the
+// drawn scale and a start a whole number of quarter turns from the drawn
+// one: where the measurement is that close to them, they are taken exactly.
 TMeasuredGeometry OnDrawnScaleAndStart(TMeasuredGeometry Measured);

@@ -45,10 +45,11 @@ TEST_P(SpiralMeasurement, FindsWhatWasDrawnAndDone) {
   EXPECT_NEAR(Measured.BandWidth / Truth.Scale, 5, 0.3);
   for (int Turn = 0; Turn < TurnCount; ++Turn)
     EXPECT_NEAR(Measured.TurnMiddles[Turn] / Truth.Scale, NominalMiddle(Turn, 5, Case.Turns), 0.05) << "turn " << Turn;
-  // A picture as drawn has the drawn scale and start to the bit.
-  if (Truth.Scale == 1 && Truth.StartBearing == 90) {
+  // A picture as drawn, or turned by quarter turns, has the drawn scale and
+  // its start to the bit.
+  if (Truth.Scale == 1 && std::fmod(Truth.StartBearing, 90) == 0) {
     EXPECT_EQ(Measured.PixelsPerTurn, DrawnPixelsPerTurn);
-    EXPECT_EQ(Measured.StartBearing, DrawnStartBearing);
+    EXPECT_EQ(Measured.StartBearing, std::fmod(Truth.StartBearing, 360));
   }
 }
 
@@ -61,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                           MagickWarp(TMagickFilter::Lanczos, 0.92, 0), 0.05},
                     TCase{"RaysTurnedByImageMagick", TFamilyDrawing::Rays, TTurns::Whole,
                           MagickWarp(TMagickFilter::Mitchell, 1, -4), 0.05},
+                    TCase{"NearestTurnedAQuarter", TFamilyDrawing::Nearest, TTurns::Continuous,
+                          MagickWarp(TMagickFilter::Lanczos, 1, 90), 0.05},
+                    TCase{"RaysTurnedAHalf", TFamilyDrawing::Rays, TTurns::Whole,
+                          MagickWarp(TMagickFilter::Lanczos, 1, 180), 0.05},
                     TCase{"StrokesMovedOnTheCanvas", TFamilyDrawing::Strokes, TTurns::Continuous, Moved(60, -40),
                           0.01}),
     [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
