@@ -37,7 +37,8 @@ constexpr int FrameRounds = 3;
 // A first frame this close to a similarity leaves the band fit to start on
 // the picture as it is.
 constexpr double CoarseTolerance = 2;  // pixels
-double EvenLight(const TPoint&) { return 1; }
+// Light this even is left as it is.
+constexpr double EvenLight = 0.02;  // of the gain, from the least to the greatest
 constexpr double LowestSample = -SampleGreyBias, HighestSample = 255 - SampleGreyBias;
 
 // A first sound under the starting drawing of Anchor: read from every
@@ -137,6 +138,8 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
 }  // namespace
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
+  const TLightField Light(Source);
+  const bool LightIsEven = Light.Highest() - Light.Lowest() < EvenLight;
   const TFirstLook Look = FirstLook(Source);
   const TCoarseFrame Coarse = CoarseFrame(Source, Look);
   TPictureFrame Frame = Coarse.Frame;
@@ -148,19 +151,21 @@ TFidelityResult DecodeFidelity(const TRasterView& Source) {
     Frame.Lens = UnbentLens(Source);
     Frame = RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
     Departure = DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
-    if (Departure < PlainDeparture) return DecodeInTruePlane(Source, Spiral);
+    if (Departure < PlainDeparture && LightIsEven) return DecodeInTruePlane(Source, Spiral);
   }
   for (int Round = 0; Round < FrameRounds; ++Round) {
-    const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, EvenLight);
+    const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
     Spiral = MeasureSpiral(Rectified.View());
     Frame = RefineFrame(Frame, Spiral, BandSightings(Rectified.View(), Spiral));
   }
-  const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, EvenLight);
+  const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
   Spiral = MeasureSpiral(Rectified.View());
   TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral);
   Result.Report.PictureFrame = Frame;
   Result.Report.Departure =
       DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
   Result.Report.Rectified = true;
+  Result.Report.LeastLight = Light.Lowest();
+  Result.Report.MostLight = Light.Highest();
   return Result;
 }

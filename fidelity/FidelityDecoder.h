@@ -27,6 +27,7 @@ struct TFidelityReport {
   bool Rectified = false;
   TPictureFrame PictureFrame;
   double Departure = 0;         // pixels
+  double LeastLight = 1, MostLight = 1;  // the light's gain over the picture (LightField.h)
 };
 
 struct TFidelityResult {

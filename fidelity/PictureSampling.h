@@ -62,6 +62,12 @@ inline std::uint8_t GreyAt(const TRasterView& Picture, std::int32_t Row, std::in
   return Picture.Rows[Row][3 * static_cast<std::size_t>(Column) + 2];
 }
 
+// The luminance of a colour pixel, its grey for a grey one.
+inline double LuminanceAt(const TRasterView& Picture, std::int32_t Row, std::int32_t Column) {
+  const std::uint8_t* Pixel = Picture.Rows[Row] + 3 * static_cast<std::size_t>(Column);
+  return 0.114 * Pixel[0] + 0.587 * Pixel[1] + 0.299 * Pixel[2];
+}
+
 // Bilinear red at a fractional point; false where the point's four pixels
 // are not all inside the picture.
 inline bool RedBetween(const TRasterView& Picture, const TPoint& At, double& Value) {

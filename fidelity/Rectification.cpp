@@ -18,11 +18,6 @@ double Cubic(double Distance) {
   return 0;
 }
 
-double Luminance(const TRasterView& Source, std::int32_t Row, std::int32_t Column) {
-  const std::uint8_t* Pixel = Source.Rows[Row] + 3 * static_cast<std::size_t>(Column);
-  return 0.114 * Pixel[0] + 0.587 * Pixel[1] + 0.299 * Pixel[2];
-}
-
 double CubicLuminance(const TRasterView& Source, const TPoint& At) {
   // A frame that sends a point off to no place (a fitted homography's
   // horizon) leaves it black.
@@ -37,7 +32,7 @@ double CubicLuminance(const TRasterView& Source, const TPoint& At) {
       const double Weight = RowWeight * Cubic(At.Column - (ColumnFloor + Across));
       if (Weight == 0) continue;
       const auto Column = static_cast<std::int32_t>(std::clamp(ColumnFloor + Across, 0.0, Source.Width - 1.0));
-      Sum += Weight * Luminance(Source, Row, Column);
+      Sum += Weight * LuminanceAt(Source, Row, Column);
     }
   }
   return Sum;
@@ -46,14 +41,14 @@ double CubicLuminance(const TRasterView& Source, const TPoint& At) {
 }  // namespace
 
 TRectifiedPicture::TRectifiedPicture(const TRasterView& Source, const TPictureFrame& Frame, std::int32_t Width,
-                                     std::int32_t Height, const TLightGain& Light) {
+                                     std::int32_t Height, const TLightField& Light) {
   FBitmap.SetSizeForOverwrite(Width, Height);
   FRows.Rebuild(FBitmap);
   TWorkerPool::Shared().RunInPieces(Height, 16, [&](int, std::int32_t First, std::int32_t End) {
     for (std::int32_t Row = First; Row < End; ++Row)
       for (std::int32_t Column = 0; Column < Width; ++Column) {
         const TPoint At = Frame.PictureOf({static_cast<double>(Row), static_cast<double>(Column)});
-        const double Value = std::nearbyint(CubicLuminance(Source, At) / Light(At));
+        const double Value = std::nearbyint(CubicLuminance(Source, At) / Light.GainAt(At));
         std::fill_n(FRows[Row] + 3 * static_cast<std::size_t>(Column), 3,
                     static_cast<std::uint8_t>(std::clamp(Value, 0.0, 255.0)));
       }

@@ -4,22 +4,19 @@
 // (Keys' cubic between pixels), evened for the light. On the new picture the
 // rest of the decoder reads the spiral as if it had been resized or moved at
 // most.
-#include <functional>
-
+#include "fidelity/LightField.h"
 #include "fidelity/PictureFrame.h"
 #include "platform/Bitmap24.h"
 #include "platform/RowTable.h"
-
-// What the light multiplied each point of the picture by, against the rest.
-using TLightGain = std::function<double(const TPoint& Picture)>;
 
 class TRectifiedPicture {
  public:
   // Width by Height pixels of the true plane, pixel (row, column) at the
   // frame's point (row, column). Points beyond the source take its nearest
-  // edge pixel. Raises EOutOfResources when the raster cannot be had.
+  // edge pixel. Each is divided by the light's gain there. Raises
+  // EOutOfResources when the raster cannot be had.
   TRectifiedPicture(const TRasterView& Source, const TPictureFrame& Frame, std::int32_t Width,
-                    std::int32_t Height, const TLightGain& Light);
+                    std::int32_t Height, const TLightField& Light);
   TRectifiedPicture(const TRectifiedPicture&) = delete;
   TRectifiedPicture& operator=(const TRectifiedPicture&) = delete;
   TRasterView View() const { return FRows.View(FBitmap); }

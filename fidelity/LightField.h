@@ -1,0 +1,34 @@
+#pragma once
+// The light a photograph was taken in: how much brighter or darker than the
+// rest each part of the picture came out, as a smooth field.
+//
+// Model: what is not track nor disc is one flat grey, the background, and
+// the light multiplies it as it multiplies the rest. Each block of the
+// picture shows the background as its commonest luminance (the gaps hold
+// more of a ring's pixels than the bands, each band pixel its own grey);
+// a quadratic in the row and column through the blocks' levels, fitted
+// twice by least squares, the second time without the blocks far off the
+// first (those of the disc, or of a blot), is the light. Its gain is 1 at
+// the blocks' median level.
+#include <array>
+
+#include "fidelity/PictureSampling.h"
+
+class TLightField {
+ public:
+  // A field of gain 1 everywhere.
+  TLightField() = default;
+  // Raises nothing: a picture with too few blocks to fit gets even light.
+  explicit TLightField(const TRasterView& Picture);
+
+  double GainAt(const TPoint& At) const;
+  // The least and the greatest gain over the picture.
+  double Lowest() const { return FLowest; }
+  double Highest() const { return FHighest; }
+
+ private:
+  std::array<double, 6> FTerms{1, 0, 0, 0, 0, 0};
+  TPoint FMiddle;
+  double FHalfSize = 1;
+  double FLowest = 1, FHighest = 1;
+};
