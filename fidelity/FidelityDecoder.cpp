@@ -32,8 +32,10 @@ constexpr int AnchorFits = 2;
 // A picture whose frame moves no point of the track further than this from
 // a similarity is read as it is: the band fit follows it that closely.
 constexpr double PlainDeparture = 0.5;  // pixels
-// Frames fitted, each on the picture redrawn under the one before.
-constexpr int FrameRounds = 3;
+// Frames fitted on the picture redrawn under the first: one such round
+// settles the frame to a few hundredths of a pixel (a second and a third
+// moved a 2.5 % keystone by 0.01 and 0.001 pixels).
+constexpr int FrameRounds = 1;
 // A first frame this close to a similarity leaves the band fit to start on
 // the picture as it is.
 constexpr double CoarseTolerance = 2;  // pixels
