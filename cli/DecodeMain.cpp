@@ -18,6 +18,7 @@
 #include "cli/TerminalProgress.h"
 #include "cli/UnwrappedImage.h"
 #include "cli/FidelityReport.h"
+#include "cli/OverlayImage.h"
 #include "picture/FileExtension.h"
 #include "platform/BitmapFile.h"
 #include "sound/PcmSamples.h"
@@ -55,6 +56,11 @@ constexpr const char* Usage =
     "                          the picture no better; .jpg and .jpeg pictures are\n"
     "                          read too (as their luminance; WAV named with .wav\n"
     "                          in place of the extension)\n"
+    "  --overlay FILE.png      with --quality high, also save the picture with what\n"
+    "                          that decoder found drawn over it: each turn's band\n"
+    "                          middle in green, the start ray in blue, the disc\n"
+    "                          centre in red; with several pictures, the last one\n"
+    "                          decoded\n"
     "  --bits 8|16             sample size of the WAV files (default 8); 16 keeps\n"
     "                          the fractions that --quality high gives\n"
     "  --help                  show this help and exit\n"
@@ -67,6 +73,7 @@ struct TOptions {
   std::optional<std::string> OutputDir;
   std::optional<std::string> DumpRaster;
   std::optional<std::string> Unwrapped;
+  std::optional<std::string> Overlay;
   bool Verbose = false;
   bool HighQuality = false;
   std::uint16_t Bits = 8;
@@ -98,6 +105,8 @@ TOptions ParseOptions(int ArgCount, char** Args) {
       Options.DumpRaster = PathValue(ArgCount, Args, At);
     } else if (Arg == "--unwrapped") {
       Options.Unwrapped = PathValue(ArgCount, Args, At);
+    } else if (Arg == "--overlay") {
+      Options.Overlay = PathValue(ArgCount, Args, At);
     } else if (Arg == "--verbose") {
       Options.Verbose = true;
     } else if (Arg == "--quality") {
@@ -117,6 +126,8 @@ TOptions ParseOptions(int ArgCount, char** Args) {
   if (Options.Pictures.empty()) UsageError(ProgramName, "no picture given");
   if (Options.HighQuality && Options.Unwrapped)
     UsageError(ProgramName, "--unwrapped shows the exact decode; not with --quality high");
+  if (!Options.HighQuality && Options.Overlay)
+    UsageError(ProgramName, "--overlay shows what --quality high found; only with it");
   return Options;
 }
 
@@ -148,10 +159,12 @@ TDecodeInspector InspectorFor(const TOptions& Options, const std::string& Pictur
 // Either decoder's sound, on the 8-bit scale, for a file of another sample
 // size or from the high-fidelity decoder.
 std::vector<double> DecodedSound(const TOptions& Options, const std::string& Picture,
-                                 TProgress& Progress, const TDecodeInspector& Inspect) {
+                                 TProgress& Progress, const TDecodeInspector& Inspect,
+                                 const std::optional<std::string>& OverlayPath) {
   if (Options.HighQuality) {
     TFidelityResult Result = DecodeFidelity(SourceView());
     if (Options.Verbose) PrintFidelityReport(Picture, Result.Report);
+    if (OverlayPath) SavePngFile(OverlayImage(SourceView(), Result.Report), *OverlayPath);
     return std::move(Result.Sound);
   }
   DecodeSamples(SourceView(), SoundFormat.SampleRate, Progress, SampleBuffer, Inspect);
@@ -162,9 +175,9 @@ std::vector<double> DecodedSound(const TOptions& Options, const std::string& Pic
 // The window's decode and file where the options are the window's own,
 // the same run with the sound in another form otherwise.
 void DecodePicture(const TOptions& Options, const std::string& Picture, TProgress& Progress,
-                   const TDecodeInspector& Inspect) {
+                   const TDecodeInspector& Inspect, const std::optional<std::string>& OverlayPath) {
   if (!Options.HighQuality && Options.Bits == 8) return DecodeSpiral(Progress, Inspect);
-  const std::vector<double> Sound = DecodedSound(Options, Picture, Progress, Inspect);
+  const std::vector<double> Sound = DecodedSound(Options, Picture, Progress, Inspect, OverlayPath);
   SaveWaveFile(MakeWaveHeader(SoundFormatWithBits(Options.Bits)), PcmSamples(Sound, Options.Bits),
                WaveFileName);
 }
@@ -209,6 +222,7 @@ int main(int ArgCount, char** Args) {
   for (const std::string& Picture : Options.Pictures) Paths.push_back(AbsoluteOrQuit(Picture));
   const std::optional<std::string> DumpPath = AbsoluteIfGiven(Options.DumpRaster);
   const std::optional<std::string> UnwrappedPath = AbsoluteIfGiven(Options.Unwrapped);
+  const std::optional<std::string> OverlayPath = AbsoluteIfGiven(Options.Overlay);
   if (Options.OutputDir && ::chdir(Options.OutputDir->c_str()) != 0) {
     std::perror((std::string(ProgramName) + ": " + *Options.OutputDir).c_str());
     return 1;
@@ -227,7 +241,7 @@ int main(int ArgCount, char** Args) {
         LoadSourcePicture(Paths[At]);
       if (!DumpPath)
         DecodePicture(Options, Options.Pictures[At], Progress,
-                      InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar));
+                      InspectorFor(Options, Options.Pictures[At], UnwrappedPath, Bar), OverlayPath);
     } catch (const std::exception& Error) {
       Bar.Abandon();
       return ReportFailure(ProgramName, Options.Pictures[At], Error);

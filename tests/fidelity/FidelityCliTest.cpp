@@ -1,12 +1,18 @@
 // korvane-decode's --quality and --bits as scripts see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <filesystem>
 #include <string>
 
+#include "BandPlace.h"
 #include "PictureFamily.h"
+#include "PictureFiles.h"
 #include "picture/PngWriter.h"
+#include "fidelity/TrackLayout.h"
 #include "sound/SoundFormat.h"
 #include "tests/support/ProgramRun.h"
 
@@ -73,10 +79,49 @@ TEST_F(FidelityCli, VerboseNamesARayPaintersDrawing) {
       << High.Output;
 }
 
+// The overlay of a photograph (a keystone of 2.5 % by ImageMagick): the
+// green marks lie on the bands' middles where the camera put them, off by
+// little more than the rounding of a mark to a whole pixel (whose median is
+// a quarter of a pixel or less).
+TEST_F(FidelityCli, OverlayMarksAPhotographsBandsWhereTheyLie) {
+  TFamilyDamage Damage;
+  Damage.Tool = TWarpTool::Magick;
+  Damage.Warp.Keystone = 0.025;
+  const TFamilyPicture Picture =
+      DrawFamilyPicture(FamilySound(TFamilySoundKind::Tune), TFamilyDrawing::Nearest, 5, TTurns::Continuous, Damage);
+  fs::copy_file(Picture.File, Folder / "keystoned.png");
+  const TProgramRun High = Decode("--quality high --verbose --overlay marks.png keystoned.png");
+  ASSERT_EQ(High.Status, 0) << High.Errors;
+  EXPECT_NE(High.Output.find("keystoned.png: high fidelity: photograph: "), std::string::npos) << High.Output;
+
+  const TBitmap24 Marks = LoadedPng(Folder / "marks.png");
+  const TSpiralLayout Layout;
+  std::vector<double> Misses;
+  for (std::int32_t Row = 0; Row < Marks.Height(); ++Row)
+    for (std::int32_t Column = 0; Column < Marks.Width(); ++Column) {
+      const std::uint8_t* Pixel = Marks.ScanLine(Row) + 3 * Column;
+      if (!(Pixel[0] == 0 && Pixel[1] == 230 && Pixel[2] == 0)) continue;
+      const TPicturePoint Drawn = Picture.Truth.Frame.DrawnOf(Row, Column);
+      const double Down = Drawn.Row - Layout.CentreRow, Across = Drawn.Column - Layout.CentreColumn;
+      const double Bearing = std::fmod(std::atan2(-Down, Across) * 180 / std::numbers::pi + 360, 360);
+      const double Fraction = std::fmod(Bearing / 360 + 1, 1.0);  // of a turn past the start, at 0 degrees as atan2 counts
+      double Nearest = 1e9;
+      for (int Turn = 0; Turn < TurnCount; ++Turn)
+        Nearest = std::min(Nearest, std::abs(std::hypot(Down, Across) - (NominalMiddle(Turn, 5, TTurns::Continuous) -
+                                                                         Fraction * DrawnPixelsPerTurn)));
+      Misses.push_back(Nearest);
+    }
+  ASSERT_GT(Misses.size(), 40u * 4000);
+  std::sort(Misses.begin(), Misses.end());
+  EXPECT_LT(Misses[Misses.size() / 2], 0.35);
+  EXPECT_LT(Misses[Misses.size() * 99 / 100], 0.8);
+}
+
 TEST_F(FidelityCli, RefusesWrongValuesAndFailsClearlyWithoutASpiral) {
   EXPECT_EQ(Decode("--quality best tune.png").Status, 2);
   EXPECT_EQ(Decode("--bits 12 tune.png").Status, 2);
   EXPECT_EQ(Decode("--quality high --unwrapped u.png tune.png").Status, 2);
+  EXPECT_EQ(Decode("--overlay marks.png tune.png").Status, 2);
   TPngImage Grey;
   Grey.Width = Grey.Height = 1600;
   Grey.ColourType = 0;
