@@ -147,30 +147,19 @@ double CoarseStartBearing(const TRasterView& Picture, const TMeasuredGeometry& G
   return 90 + Above * BinDegrees;
 }
 
-int RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry) {
-  int Ends = 0;
+void RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry) {
   for (int Round = 0; Round < Rounds; ++Round) {
-    const double Scale = Geometry.Scale();
-    const double LastMiddle = Geometry.TurnMiddles[TurnCount - 1];
+    const double DrawnReach = Geometry.Scale() / 2;
     const TEnd Outer{Geometry.OuterRadius(), Geometry.PixelsPerTurn, true};
-    const TEnd Inner{LastMiddle - Geometry.PixelsPerTurn, Geometry.PixelsPerTurn, false};
-    const std::optional<double> OuterArc = EndArc(Picture, Geometry, Outer);
-    const std::optional<double> InnerArc = EndArc(Picture, Geometry, Inner);
-    const double DrawnReach = Scale / 2;
     double Turned = 0;  // radians clockwise
-    if (OuterArc && InnerArc) {
-      Turned = (*OuterArc + *InnerArc) / (Outer.Radius + Inner.Radius);
-      Ends = 2;
-    } else if (OuterArc) {
+    if (const std::optional<double> OuterArc = EndArc(Picture, Geometry, Outer)) {
       Turned = (*OuterArc - DrawnReach) / Outer.Radius;
-      Ends = 1;
-    } else if (InnerArc) {
-      Turned = (*InnerArc + DrawnReach) / Inner.Radius;
-      Ends = 1;
     } else {
-      return 0;
+      const TEnd Inner{Geometry.TurnMiddles[TurnCount - 1] - Geometry.PixelsPerTurn, Geometry.PixelsPerTurn, false};
+      const std::optional<double> InnerArc = EndArc(Picture, Geometry, Inner);
+      if (!InnerArc) return;
+      Turned = (*InnerArc + DrawnReach) / Inner.Radius;
     }
     Geometry.StartBearing = std::fmod(Geometry.StartBearing + Turned * (180 / std::numbers::pi) + 360, 360.0);
   }
-  return Ends;
 }
