@@ -1,6 +1,7 @@
 #include "fidelity/CoarseFrame.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "fidelity/FrameFit.h"
@@ -49,39 +50,54 @@ std::vector<double> BandContrast(const std::vector<double>& Profile, double Back
   return Contrast;
 }
 
+std::size_t IndexOf(double Radius) { return static_cast<std::size_t>(Radius / RayStep); }
+
+// Where the ray's grey rises half way from the disc's to the background's.
+std::optional<double> DiscEdgeOf(const std::vector<double>& Profile, double DiscRadius, double Background) {
+  const std::size_t From = IndexOf(DiscRadius * 0.3), To = IndexOf(DiscRadius * 0.6);
+  // A disc of a few pixels has no inside to take its grey from.
+  if (Profile.size() <= To || To <= From) return std::nullopt;
+  double DiscGrey = 0;
+  for (std::size_t At = From; At < To; ++At) DiscGrey += Profile[At];
+  const double Level = (DiscGrey / static_cast<double>(To - From) + Background) / 2;
+  std::size_t At = To;
+  while (At < Profile.size() && Profile[At] < Level) ++At;
+  // A ray that starts beyond the level crosses nothing here.
+  if (At == Profile.size() || !(Profile[At - 1] < Level)) return std::nullopt;
+  // The crossing between the two samples either side of the level.
+  return (At - (Profile[At] - Level) / (Profile[At] - Profile[At - 1])) * RayStep;
+}
+
+// Where the bands' contrast first and last stands at half its level in the
+// ring's middle half, beyond the disc's edge; the outer edge only where the
+// ray reached past the track.
+void TrackEdgesOf(const std::vector<double>& Profile, const TTrackRing& Ring, double Pitch, double ReachedPast,
+                  TRayEdges& Edges) {
+  const std::vector<double> Contrast = BandContrast(Profile, Ring.Background, Pitch);
+  const double Span = Ring.Outer - Ring.Inner;
+  const auto From = static_cast<std::ptrdiff_t>(std::min(Contrast.size(), IndexOf(Ring.Inner + Span / 4)));
+  const auto To = static_cast<std::ptrdiff_t>(std::min(Contrast.size(), IndexOf(Ring.Outer - Span / 4)));
+  std::vector<double> Middle(Contrast.begin() + From, Contrast.begin() + To);
+  if (Middle.empty()) return;
+  const double Level = UpperMedian(Middle) / 2;
+  std::size_t Inner = IndexOf(Edges.Radius[DiscEdge] + Pitch);
+  while (Inner < Contrast.size() && Contrast[Inner] < Level) ++Inner;
+  if (Profile.size() < IndexOf(ReachedPast) || Inner == Contrast.size()) return;
+  std::size_t Outer = Contrast.size() - 1;
+  while (Outer > Inner && Contrast[Outer] < Level) --Outer;
+  Edges.Radius[InnerEdge] = Inner * RayStep;
+  Edges.Radius[OuterEdge] = Outer * RayStep;
+}
+
 TRayEdges EdgesOfRay(const TRasterView& Picture, const TPoint& Centre, double Bearing, double DiscRadius,
                      const TTrackRing& Ring, double Pitch) {
   TRayEdges Edges{Bearing};
   const double Reach = Ring.Outer + 4 * Pitch;
   const std::vector<double> Profile = RayProfile(Picture, Centre, Bearing, Reach);
-  auto Index = [](double Radius) { return static_cast<std::size_t>(Radius / RayStep); };
-  // A disc of a few pixels has no inside to take its grey from.
-  if (Profile.size() <= Index(DiscRadius * 0.6) || Index(DiscRadius * 0.6) <= Index(DiscRadius * 0.3)) return Edges;
-  double DiscGrey = 0;
-  for (std::size_t At = Index(DiscRadius * 0.3); At < Index(DiscRadius * 0.6); ++At) DiscGrey += Profile[At];
-  DiscGrey /= static_cast<double>(Index(DiscRadius * 0.6) - Index(DiscRadius * 0.3));
-  const double DiscLevel = (DiscGrey + Ring.Background) / 2;
-  std::size_t At = Index(DiscRadius * 0.6);
-  while (At < Profile.size() && Profile[At] < DiscLevel) ++At;
-  // A ray that starts beyond the level crosses nothing here.
-  if (At == Profile.size() || !(Profile[At - 1] < DiscLevel)) return Edges;
-  // The crossing between the two samples either side of the level.
-  Edges.Radius[DiscEdge] = (At - (Profile[At] - DiscLevel) / (Profile[At] - Profile[At - 1])) * RayStep;
-
-  const std::vector<double> Contrast = BandContrast(Profile, Ring.Background, Pitch);
-  const double Span = Ring.Outer - Ring.Inner;
-  std::vector<double> Middle(Contrast.begin() + static_cast<std::ptrdiff_t>(std::min(Contrast.size(), Index(Ring.Inner + Span / 4))),
-                             Contrast.begin() + static_cast<std::ptrdiff_t>(std::min(Contrast.size(), Index(Ring.Outer - Span / 4))));
-  if (Middle.empty()) return Edges;
-  const double Level = UpperMedian(Middle) / 2;
-  std::size_t Inner = Index(Edges.Radius[DiscEdge] + Pitch);
-  while (Inner < Contrast.size() && Contrast[Inner] < Level) ++Inner;
-  // The outer edge only where the ray reached past the track.
-  if (Profile.size() < Index(Reach) || Inner == Contrast.size()) return Edges;
-  std::size_t Outer = Contrast.size() - 1;
-  while (Outer > Inner && Contrast[Outer] < Level) --Outer;
-  Edges.Radius[InnerEdge] = Inner * RayStep;
-  Edges.Radius[OuterEdge] = Outer * RayStep;
+  const std::optional<double> Disc = DiscEdgeOf(Profile, DiscRadius, Ring.Background);
+  if (!Disc) return Edges;
+  Edges.Radius[DiscEdge] = *Disc;
+  TrackEdgesOf(Profile, Ring, Pitch, Reach, Edges);
   return Edges;
 }
 
