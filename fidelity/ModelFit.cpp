@@ -45,6 +45,7 @@ constexpr double MeanSpread = 1;    // levels
 constexpr double GainSpread = 0.1;
 constexpr double LeastGain = 0.25, MostGain = 4;
 constexpr int GainSteps = 8;
+constexpr double GainSearchStep = 1e-3;
 // Inside the band: this far within its measured edges.
 constexpr double InnerMargin = 0.5;
 
@@ -271,7 +272,12 @@ double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
     const double Drift = (Gain - 1) / GainSpread;
     return Off * Off + Drift * Drift;
   };
+  // The cost is not convex in the gain far from 1 (a strongly blended
+  // drawing under changed levels): the least of a fine search over the
+  // gains allowed, then Newton steps from there.
   double Gain = 1;
+  for (double Trial = LeastGain; Trial <= MostGain; Trial += GainSearchStep)
+    if (Cost(Trial) < Cost(Gain)) Gain = Trial;
   for (int Step = 0; Step < GainSteps; ++Step) {
     const double Delta = 1e-6;
     const double Slope = (Cost(Gain + Delta) - Cost(Gain - Delta)) / (2 * Delta);

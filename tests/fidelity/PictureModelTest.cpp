@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "fidelity/ModelFit.h"
 #include "fidelity/ModelSolve.h"
@@ -99,17 +100,21 @@ TEST(PictureModel, AStrayPixelLosesItsTrustAndTheOthersKeepTheirs) {
   EXPECT_GT(Trust[0], 0.99);
 }
 
+// Greys blended part of the way to the gap's: the sound reads too quiet and
+// too low, as strokes composited over one another do, and more so under a
+// scanner's levels (a brighter gap, a gain of 0.64), where the cost is not
+// convex between 1 and the gain.
 TEST(PictureModel, SettlesTheGainASoundCentredOnSilenceNeeds) {
-  // Greys blended a third of the way to the gap's: the sound reads too quiet
-  // and about 20 levels too low, as strokes composited over one another do.
-  TPictureModel Model;
-  Model.Gap = 40;
-  const double Pivot = Model.Gap - SampleGreyBias;
-  std::vector<double> Sound = Tone();
-  for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) * (2.0 / 3);
-  const double Gain = SettleGain(Model, Sound);
-  EXPECT_NEAR(Gain, 2.0 / 3, 0.01);
-  EXPECT_NEAR(std::accumulate(Sound.begin(), Sound.end(), 0.0) / SoundSamples, 128, 1);
+  for (const auto& [Gap, Blend] : {std::pair{40.0, 2.0 / 3}, std::pair{44.0, 0.64}}) {
+    TPictureModel Model;
+    Model.Gap = Gap;
+    const double Pivot = Model.Gap - SampleGreyBias;
+    std::vector<double> Sound = Tone();
+    for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) * Blend;
+    const double Gain = SettleGain(Model, Sound);
+    EXPECT_NEAR(Gain, Blend, 0.01) << "gap " << Gap;
+    EXPECT_NEAR(std::accumulate(Sound.begin(), Sound.end(), 0.0) / SoundSamples, 128, 1) << "gap " << Gap;
+  }
 }
 
 }  // namespace
