@@ -137,37 +137,49 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   return Result;
 }
 
+// The frame of a picture near enough a similarity for the band fit to start
+// on it as it is, fitted to its bands; sets Spiral to what that fit measured.
+TPictureFrame BandFrame(const TRasterView& Source, const TFirstLook& Look, TMeasuredGeometry& Spiral) {
+  Spiral = MeasureSpiral(Source, Look);
+  TPictureFrame Frame;
+  Frame.Lens = UnbentLens(Source);
+  return RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
+}
+
+double DepartureOver(const TPictureFrame& Frame, const TMeasuredGeometry& Spiral) {
+  return DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
+}
+
+// A photograph's or a scan's decode: redrawn in the true plane of Frame,
+// the frame refitted there, and read from the last redrawing.
+TFidelityResult DecodeRedrawn(const TRasterView& Source, TPictureFrame Frame, const TLightField& Light) {
+  for (int Round = 0; Round < FrameRounds; ++Round) {
+    const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
+    const TMeasuredGeometry Spiral = MeasureSpiral(Rectified.View());
+    Frame = RefineFrame(Frame, Spiral, BandSightings(Rectified.View(), Spiral));
+  }
+  const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
+  const TMeasuredGeometry Spiral = MeasureSpiral(Rectified.View());
+  TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral);
+  TFidelityReport& Report = Result.Report;
+  Report.Rectified = true;
+  Report.PictureFrame = Frame;
+  Report.Departure = DepartureOver(Frame, Spiral);
+  Report.LeastLight = Light.Lowest();
+  Report.MostLight = Light.Highest();
+  return Result;
+}
+
 }  // namespace
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TLightField Light(Source);
-  const bool LightIsEven = Light.Highest() - Light.Lowest() < EvenLight;
   const TFirstLook Look = FirstLook(Source);
   const TCoarseFrame Coarse = CoarseFrame(Source, Look);
-  TPictureFrame Frame = Coarse.Frame;
-  double Departure = Coarse.Departure;
+  if (Coarse.Departure >= CoarseTolerance) return DecodeRedrawn(Source, Coarse.Frame, Light);
   TMeasuredGeometry Spiral;
-  if (Departure < CoarseTolerance) {
-    Spiral = MeasureSpiral(Source, Look);
-    Frame = TPictureFrame{};
-    Frame.Lens = UnbentLens(Source);
-    Frame = RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
-    Departure = DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
-    if (Departure < PlainDeparture && LightIsEven) return DecodeInTruePlane(Source, Spiral);
-  }
-  for (int Round = 0; Round < FrameRounds; ++Round) {
-    const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
-    Spiral = MeasureSpiral(Rectified.View());
-    Frame = RefineFrame(Frame, Spiral, BandSightings(Rectified.View(), Spiral));
-  }
-  const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
-  Spiral = MeasureSpiral(Rectified.View());
-  TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral);
-  Result.Report.PictureFrame = Frame;
-  Result.Report.Departure =
-      DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
-  Result.Report.Rectified = true;
-  Result.Report.LeastLight = Light.Lowest();
-  Result.Report.MostLight = Light.Highest();
-  return Result;
+  const TPictureFrame Frame = BandFrame(Source, Look, Spiral);
+  const bool LightIsEven = Light.Highest() - Light.Lowest() < EvenLight;
+  if (DepartureOver(Frame, Spiral) < PlainDeparture && LightIsEven) return DecodeInTruePlane(Source, Spiral);
+  return DecodeRedrawn(Source, Frame, Light);
 }
