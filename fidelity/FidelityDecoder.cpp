@@ -36,8 +36,8 @@ constexpr double PlainDeparture = 0.5;  // pixels
 // settles the frame to a few hundredths of a pixel (a second and a third
 // moved a 2.5 % keystone by 0.01 and 0.001 pixels).
 constexpr int FrameRounds = 1;
-// A first frame this close to a similarity leaves the band fit to start on
-// the picture as it is.
+// A first frame this close to a similarity leaves the band fit started on
+// the picture as it is to give the frame.
 constexpr double CoarseTolerance = 2;  // pixels
 // Light this even is left as it is.
 constexpr double EvenLight = 0.02;  // of the gain, from the least to the greatest
@@ -137,10 +137,15 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   return Result;
 }
 
-// The frame of a picture near enough a similarity for the band fit to start
-// on it as it is, fitted to its bands; sets Spiral to what that fit measured.
-TPictureFrame BandFrame(const TRasterView& Source, const TFirstLook& Look, TMeasuredGeometry& Spiral) {
-  Spiral = MeasureSpiral(Source, Look);
+// The frame of a picture fitted to its bands, the band fit started on it as
+// it is; sets Spiral to what that fit measured. Empty where the band fit
+// finds no spiral there.
+std::optional<TPictureFrame> BandFrame(const TRasterView& Source, const TFirstLook& Look, TMeasuredGeometry& Spiral) {
+  try {
+    Spiral = MeasureSpiral(Source, Look);
+  } catch (const ESpiralGeometryError&) {
+    return std::nullopt;
+  }
   TPictureFrame Frame;
   Frame.Lens = UnbentLens(Source);
   return RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
@@ -175,11 +180,14 @@ TFidelityResult DecodeRedrawn(const TRasterView& Source, TPictureFrame Frame, co
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
   const TLightField Light(Source);
   const TFirstLook Look = FirstLook(Source);
-  const TCoarseFrame Coarse = CoarseFrame(Source, Look);
-  if (Coarse.Departure >= CoarseTolerance) return DecodeRedrawn(Source, Coarse.Frame, Light);
   TMeasuredGeometry Spiral;
-  const TPictureFrame Frame = BandFrame(Source, Look, Spiral);
+  const std::optional<TPictureFrame> Banded = BandFrame(Source, Look, Spiral);
   const bool LightIsEven = Light.Highest() - Light.Lowest() < EvenLight;
-  if (DepartureOver(Frame, Spiral) < PlainDeparture && LightIsEven) return DecodeInTruePlane(Source, Spiral);
-  return DecodeRedrawn(Source, Frame, Light);
+  if (Banded && DepartureOver(*Banded, Spiral) < PlainDeparture && LightIsEven)
+    return DecodeInTruePlane(Source, Spiral);
+  // Where the band fit started on the picture as it is may have told one
+  // turn from the next wrongly, the first frame from the edges decides.
+  const TCoarseFrame Coarse = CoarseFrame(Source, Look);
+  if (Banded && Coarse.Departure < CoarseTolerance) return DecodeRedrawn(Source, *Banded, Light);
+  return DecodeRedrawn(Source, Coarse.Frame, Light);
 }
