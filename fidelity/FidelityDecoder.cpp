@@ -178,8 +178,8 @@ TFidelityResult DecodeRedrawn(const TRasterView& Source, TPictureFrame Frame, co
 }  // namespace
 
 TFidelityResult DecodeFidelity(const TRasterView& Source) {
-  const TLightField Light(Source);
   const TFirstLook Look = FirstLook(Source);
+  const TLightField Light(Source, Look.Ring.Background);
   TMeasuredGeometry Spiral;
   const std::optional<TPictureFrame> Banded = BandFrame(Source, Look, Spiral);
   const bool LightIsEven = Light.Highest() - Light.Lowest() < EvenLight;

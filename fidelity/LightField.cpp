@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "fidelity/Median.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr std::int32_t BlockSide = 32;  // pixels
 constexpr int ModeReach = 2;            // grey levels either side, for the smoothed count
 constexpr int LevelReach = 5;           // grey levels either side of the mode, for its mean
-constexpr double DarkestBackground = 8; // a block's commonest grey below this is the disc's
-constexpr double OutlierFactor = 4;     // times the median absolute miss
+// The light across a photograph stays within these shares of the
+// background's grey as the picture shows it on the whole.
+constexpr double LeastLight = 0.5, MostLight = 1.5;
 constexpr std::size_t FewestBlocks = 12;
 constexpr int GridSteps = 16;           // across and down, for the field's range
 
@@ -22,23 +24,29 @@ struct TBlockLevel {
   double Level;
 };
 
-// The mean luminance of the pixels near the block's commonest one.
-double BlockLevel(const TRasterView& Picture, std::int32_t Top, std::int32_t Left) {
+// The mean luminance of the pixels near the block's commonest one among
+// those the light can have made of the background's grey; none where the
+// block holds none (the disc's, or one all band).
+std::optional<double> BlockLevel(const TRasterView& Picture, std::int32_t Top, std::int32_t Left,
+                                 double Background) {
   std::array<int, 256> Counts{};
   const std::int32_t Bottom = std::min(Picture.Height, Top + BlockSide);
   const std::int32_t Right = std::min(Picture.Width, Left + BlockSide);
   for (std::int32_t Row = Top; Row < Bottom; ++Row)
     for (std::int32_t Column = Left; Column < Right; ++Column)
       ++Counts[static_cast<std::size_t>(std::lround(LuminanceAt(Picture, Row, Column)))];
-  int Mode = 0, ModeCount = -1;
-  for (int Grey = 0; Grey < 256; ++Grey) {
+  const int Least = std::clamp(static_cast<int>(std::ceil(LeastLight * Background)), 0, 255);
+  const int Most = std::clamp(static_cast<int>(std::floor(MostLight * Background)), 0, 255);
+  int Mode = 0, ModeCount = 0;
+  for (int Grey = Least; Grey <= Most; ++Grey) {
     int Near = 0;
-    for (int Other = std::max(0, Grey - ModeReach); Other <= std::min(255, Grey + ModeReach); ++Other)
+    for (int Other = std::max(Least, Grey - ModeReach); Other <= std::min(Most, Grey + ModeReach); ++Other)
       Near += Counts[static_cast<std::size_t>(Other)];
     if (Near > ModeCount) Mode = Grey, ModeCount = Near;
   }
+  if (ModeCount == 0) return std::nullopt;
   double Sum = 0, Count = 0;
-  for (int Grey = std::max(0, Mode - LevelReach); Grey <= std::min(255, Mode + LevelReach); ++Grey) {
+  for (int Grey = std::max(Least, Mode - LevelReach); Grey <= std::min(Most, Mode + LevelReach); ++Grey) {
     Sum += Grey * Counts[static_cast<std::size_t>(Grey)];
     Count += Counts[static_cast<std::size_t>(Grey)];
   }
@@ -51,15 +59,14 @@ std::array<double, 6> Powers(double Down, double Across) {
 
 }  // namespace
 
-TLightField::TLightField(const TRasterView& Picture)
+TLightField::TLightField(const TRasterView& Picture, double Background)
     : FMiddle{(Picture.Height - 1) / 2.0, (Picture.Width - 1) / 2.0},
       FHalfSize(std::max(1.0, std::max(Picture.Height, Picture.Width) / 2.0)) {
   std::vector<TBlockLevel> Blocks;
   for (std::int32_t Top = 0; Top + BlockSide <= Picture.Height; Top += BlockSide)
     for (std::int32_t Left = 0; Left + BlockSide <= Picture.Width; Left += BlockSide) {
-      const double Level = BlockLevel(Picture, Top, Left);
-      if (Level >= DarkestBackground)
-        Blocks.push_back({{Top + (BlockSide - 1) / 2.0, Left + (BlockSide - 1) / 2.0}, Level});
+      if (const std::optional<double> Level = BlockLevel(Picture, Top, Left, Background))
+        Blocks.push_back({{Top + (BlockSide - 1) / 2.0, Left + (BlockSide - 1) / 2.0}, *Level});
     }
   std::vector<bool> Kept(Blocks.size(), true);
   for (int Pass = 0; Pass < 2; ++Pass) {
@@ -79,8 +86,7 @@ TLightField::TLightField(const TRasterView& Picture)
     for (int Term = 0; Term < 6; ++Term) FTerms[static_cast<std::size_t>(Term)] = Terms(Term);
     std::vector<double> Misses;
     for (const TBlockLevel& Block : Blocks) Misses.push_back(std::abs(Block.Level - GainAt(Block.Middle)));
-    std::vector<double> Sorted = Misses;
-    const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 0.5);
+    const double Limit = OutlierLimit(Misses, 0.5);
     for (std::size_t At = 0; At < Blocks.size(); ++At) Kept[At] = Misses[At] <= Limit;
   }
   // Gain 1 at the median level of the blocks kept.

@@ -4,8 +4,10 @@
 //
 // Model: what is not track nor disc is one flat grey, the background, and
 // the light multiplies it as it multiplies the rest. Each block of the
-// picture shows the background as its commonest luminance (the gaps hold
-// more of a ring's pixels than the bands, each band pixel its own grey);
+// picture shows the background as its commonest luminance among those the
+// light can have made of it (half to one and a half the picture's
+// background grey: wide bands of a quiet sound can outnumber the gaps, but
+// their greys lie far above);
 // a quadratic in the row and column through the blocks' levels, fitted
 // twice by least squares, the second time without the blocks far off the
 // first (those of the disc, or of a blot), is the light. Its gain is 1 at
@@ -18,8 +20,9 @@ class TLightField {
  public:
   // A field of gain 1 everywhere.
   TLightField() = default;
-  // Raises nothing: a picture with too few blocks to fit gets even light.
-  explicit TLightField(const TRasterView& Picture);
+  // Background: the picture's background grey on the whole. Raises
+  // nothing: a picture with too few blocks to fit gets even light.
+  TLightField(const TRasterView& Picture, double Background);
 
   double GainAt(const TPoint& At) const;
   // The least and the greatest gain over the picture.

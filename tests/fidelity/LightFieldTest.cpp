@@ -45,7 +45,7 @@ void Draw(TPicture& Picture, double Fall) {
 TEST(LightField, FollowsTheLightAcrossThePicture) {
   TPicture Picture;
   Draw(Picture, 0.3);
-  const TLightField Field(Picture.View());
+  const TLightField Field(Picture.View(), 40);
   const TPoint Middle{Side / 2.0, Side / 2.0};
   for (const TPoint& At : {TPoint{0, 0}, TPoint{Side - 1.0, Side - 1.0}, TPoint{0, Side - 1.0}, TPoint{400, 100}})
     EXPECT_NEAR(Field.GainAt(At) / Field.GainAt(Middle),
@@ -55,7 +55,7 @@ TEST(LightField, FollowsTheLightAcrossThePicture) {
 TEST(LightField, FindsEvenLightEven) {
   TPicture Picture;
   Draw(Picture, 0);
-  const TLightField Field(Picture.View());
+  const TLightField Field(Picture.View(), 40);
   EXPECT_NEAR(Field.Lowest(), 1, 1e-9);
   EXPECT_NEAR(Field.Highest(), 1, 1e-9);
 }
