@@ -14,7 +14,6 @@ constexpr int Sectors = 64;
 constexpr double ProfileBin = 0.25;  // pixels of straightened radius
 constexpr int CentroidRounds = 4;
 constexpr std::size_t FewestObservations = 40;
-constexpr double OutlierFactor = 4;  // times the median absolute residual
 // Against one observation's weight of 1: enough to carry a place across a
 // turn the picture lost, far too little to bend a measured one.
 constexpr double NeighbourPull = 0.01;
@@ -138,8 +137,7 @@ Eigen::VectorXd RobustSolve(const std::vector<TObservation>& Observations, const
   std::vector<double> Deviations;
   for (const TObservation& Seen : Observations)
     Deviations.push_back(std::abs(Residual(Seen, First, Geometry, KeepPitch)));
-  std::vector<double> Sorted = Deviations;
-  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
+  const double Limit = OutlierLimit(Deviations, 1e-6);
   for (std::size_t At = 0; At < Observations.size(); ++At) Kept[At] = Deviations[At] <= Limit;
   if (static_cast<std::size_t>(std::count(Kept.begin(), Kept.end(), true)) < FewestObservations)
     Fail(TMessage::NoSpiralFit);
@@ -206,8 +204,7 @@ std::vector<TBandSighting> BandSightings(const TRasterView& Picture, const TMeas
   std::vector<double> Deviations;
   for (const TObservation& Seen : Observations)
     Deviations.push_back(std::abs(Seen.Middle - Geometry.MiddleAt(Seen.Turn, Seen.Fraction)));
-  std::vector<double> Sorted = Deviations;
-  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
+  const double Limit = OutlierLimit(Deviations, 1e-6);
   std::vector<TBandSighting> Sightings;
   for (std::size_t At = 0; At < Observations.size(); ++At) {
     const TObservation& Seen = Observations[At];

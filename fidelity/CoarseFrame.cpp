@@ -15,7 +15,6 @@ constexpr int Rays = 720;
 constexpr double RayStep = 0.5;      // pixels
 constexpr double NearStart = 3;      // degrees either side of the start left out
 constexpr int JumpRays = 3;          // either side, for the edges' medians
-constexpr double OutlierFactor = 4;  // times the median absolute miss
 constexpr std::size_t FewestPoints = 100;
 
 enum TEdge { OuterEdge, InnerEdge, DiscEdge, EdgeCount };
@@ -154,20 +153,12 @@ std::vector<double> EdgePlaces(const std::vector<TCurvePoint>& Points, const TSp
   return Places;
 }
 
-// The points within OutlierFactor median misses of Curves under Frame.
+// The points not far off Curves under Frame (Median.h).
 std::vector<TCurvePoint> PointsNear(const std::vector<TCurvePoint>& Points, const TPictureFrame& Frame,
                                     const TSpiralCurves& Curves) {
   std::vector<double> Misses;
-  for (const TCurvePoint& Point : Points) {
-    const TPoint True = Frame.TrueOf(Point.Picture);
-    const double Fall = Point.FallsWithTurn
-        ? TurnFraction(Curves.StartBearing, BearingOf(Curves.Centre, True.Row, True.Column)) * Curves.Pitch
-        : 0;
-    Misses.push_back(std::abs(std::hypot(True.Row - Curves.Centre.Row, True.Column - Curves.Centre.Column) -
-                              (Curves.Places[static_cast<std::size_t>(Point.Place)] - Fall)));
-  }
-  std::vector<double> Sorted = Misses;
-  const double Limit = OutlierFactor * std::max(UpperMedian(Sorted), 1e-6);
+  for (const TCurvePoint& Point : Points) Misses.push_back(std::abs(CurveMiss(Frame, Curves, Point)));
+  const double Limit = OutlierLimit(Misses, 1e-6);
   std::vector<TCurvePoint> Near;
   for (std::size_t At = 0; At < Points.size(); ++At)
     if (Misses[At] <= Limit) Near.push_back(Points[At]);

@@ -57,15 +57,8 @@ class TFrameProblem {
   Eigen::VectorXd Misses(const TFit& Fit) const {
     const TSpiralCurves& Curves = Fit.Curves;
     Eigen::VectorXd Out(Rows());
-    for (Eigen::Index At = 0; At < Count(); ++At) {
-      const TCurvePoint& Point = FPoints[static_cast<std::size_t>(At)];
-      const TPoint True = Fit.Frame.TrueOf(Point.Picture);
-      const double Radius = std::hypot(True.Row - Curves.Centre.Row, True.Column - Curves.Centre.Column);
-      const double Fall = Point.FallsWithTurn
-          ? TurnFraction(Curves.StartBearing, BearingOf(Curves.Centre, True.Row, True.Column)) * Curves.Pitch
-          : 0;
-      Out(At) = Radius - (Curves.Places[static_cast<std::size_t>(Point.Place)] - Fall);
-    }
+    for (Eigen::Index At = 0; At < Count(); ++At)
+      Out(At) = CurveMiss(Fit.Frame, Curves, FPoints[static_cast<std::size_t>(At)]);
     Eigen::Index Row = Count();
     if (FitTurns()) {
       const std::vector<double>& P = Curves.Places;
@@ -138,6 +131,15 @@ TFit Stepped(TFit Fit, const Eigen::VectorXd& Step) {
 }
 
 }  // namespace
+
+double CurveMiss(const TPictureFrame& Frame, const TSpiralCurves& Curves, const TCurvePoint& Point) {
+  const TPoint True = Frame.TrueOf(Point.Picture);
+  const double Radius = std::hypot(True.Row - Curves.Centre.Row, True.Column - Curves.Centre.Column);
+  const double Fall = Point.FallsWithTurn
+      ? TurnFraction(Curves.StartBearing, BearingOf(Curves.Centre, True.Row, True.Column)) * Curves.Pitch
+      : 0;
+  return Radius - (Curves.Places[static_cast<std::size_t>(Point.Place)] - Fall);
+}
 
 TPictureFrame FitFrame(const TPictureFrame& Frame, TSpiralCurves& Curves, const std::vector<TCurvePoint>& Points,
                        bool BendLens) {

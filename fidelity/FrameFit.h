@@ -32,6 +32,10 @@ struct TSpiralCurves {
   bool AreTurns = false;  // the places are the 40 bands' middles
 };
 
+// How far, in pixels of the true plane, Point lies outside its curve under
+// Frame (inside where negative).
+double CurveMiss(const TPictureFrame& Frame, const TSpiralCurves& Curves, const TCurvePoint& Point);
+
 // Returns the frame under which Points lie on their curves best; Curves is
 // the start and holds the fitted curves after. The lens is held as it is
 // unless BendLens: few round curves cannot tell it from their places.

@@ -11,3 +11,11 @@ T UpperMedian(std::vector<T>& Values) {
   std::nth_element(Values.begin(), Middle, Values.end());
   return *Middle;
 }
+
+// The miss beyond which a fit leaves a point out (a blot, a cut, a band
+// taken for its neighbour): four times the median of the misses, given as
+// their sizes, and four times Least where that median is smaller.
+inline double OutlierLimit(std::vector<double> Misses, double Least) {
+  constexpr double OutlierFactor = 4;
+  return OutlierFactor * std::max(UpperMedian(Misses), Least);
+}

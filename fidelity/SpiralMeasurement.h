@@ -4,7 +4,7 @@
 // in this order: the trimmed dark centroid for a first centre; the ring of
 // bands and its pitch from the radial spectrum; the outermost band; a coarse
 // start from the jump of the outer band; the joint fit of centre, pitch and
-// every turn's band; the band width; the start from the track's two ends;
+// every turn's band; the band width; the start from the track's outer end;
 // the drawn scale and start where the picture keeps them; a last fit of the
 // centre and the bands. Each step's model is in its own file.
 #include "fidelity/DarkCentroid.h"
