@@ -31,6 +31,9 @@ struct TCase {
   // resampled no pixel tells that lag from the sound's, which the decode
   // then keeps.
   bool InStep = true;
+  // Pixels across a band: at 7, the bands of a quiet sound, one grey, hold
+  // more of the ring than the gaps.
+  std::int32_t Width = 5;
 };
 
 double ExactSnr(const TFamilyPicture& Picture) {
@@ -57,13 +60,13 @@ class FidelityFamily : public testing::TestWithParam<TCase> {};
 TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TCase& Case = GetParam();
   const TFamilySound Sound = FamilySound(Case.Sound);
-  const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, {});
+  const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, {});
   const double Exact = ExactSnr(Drawn);
   const bool Warped = Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
                       Case.Damage.Warp.JpegQuality > 0;
   const bool Damaged = Warped || Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0;
   const TFamilyPicture Picture =
-      Damaged ? DrawFamilyPicture(Sound, Case.Drawing, 5, Case.Turns, Case.Damage) : TFamilyPicture{};
+      Damaged ? DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, Case.Damage) : TFamilyPicture{};
   const TFamilyPicture& Read = Damaged ? Picture : Drawn;
   const double Reference = Damaged && !Warped ? ExactSnr(Read) : Exact;
   const TFidelityResult Result = DecodeFidelity(Read.View());
@@ -79,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TCase{"RaysRecorded", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
         TCase{"NearestEspeak", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous, {}, 8},
+        TCase{"NearestRecordedWide", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech, TTurns::Continuous,
+              {}, 8, true, 7},
         TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, GrainOverBlur(), 3},
