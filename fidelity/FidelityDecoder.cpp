@@ -98,15 +98,20 @@ std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
   }
 }
 
-// The decode of a picture whose spiral lies true, its frame measured.
-TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeometry& Frame) {
+// The decode of a picture whose spiral lies true, its frame measured; the
+// track read from the photograph's own pixels where there is one, Source
+// its redrawing.
+TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeometry& Frame,
+                                  const TFramedPicture* Photograph = nullptr) {
   // The last solve leaves out some pixels, on which the solved sound and the
   // exact decode's are then judged: a sound the model solved for from the
   // other pixels against one read from others still, not one that follows
   // their grain.
   const std::optional<TExactDecode> Exact = ExactDecode(Source);
-  const TTrackPixels Track = CollectTrackPixels(Source, Frame, KeptBeyondEdge,
-                                          Exact ? Exact->Read : TLargeVector<std::uint8_t>{});
+  const TLargeVector<std::uint8_t> NoneRead;
+  const TLargeVector<std::uint8_t>& Read = Exact ? Exact->Read : NoneRead;
+  const TTrackPixels Track = Photograph ? CollectTrackPixels(*Photograph, Frame, KeptBeyondEdge, Read)
+                                        : CollectTrackPixels(Source, Frame, KeptBeyondEdge, Read);
   if (Track.Pixels.empty()) Fail(TMessage::NoSpiralBands);
   TFidelityResult Result;
   TFidelityReport& Report = Result.Report;
@@ -165,7 +170,8 @@ TFidelityResult DecodeRedrawn(const TRasterView& Source, TPictureFrame Frame, co
   }
   const TRectifiedPicture Rectified(Source, Frame, Source.Width, Source.Height, Light);
   const TMeasuredGeometry Spiral = MeasureSpiral(Rectified.View());
-  TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral);
+  const TFramedPicture Photograph{Source, Frame, Light, Source.Width, Source.Height};
+  TFidelityResult Result = DecodeInTruePlane(Rectified.View(), Spiral, &Photograph);
   TFidelityReport& Report = Result.Report;
   Report.Rectified = true;
   Report.PictureFrame = Frame;

@@ -41,13 +41,19 @@ TPoint TPictureFrame::PictureOf(const TPoint& True) const {
                     (H[3] * True.Row + H[4] * True.Column + H[5]) / W});
 }
 
-TPoint TPictureFrame::TrueOf(const TPoint& Picture) const {
-  const TPoint Flat = Lens.Unbent(Picture);
-  Eigen::Matrix3d H;
-  H << Homography[0], Homography[1], Homography[2], Homography[3], Homography[4], Homography[5],
-      Homography[6], Homography[7], Homography[8];
-  const Eigen::Vector3d True = H.inverse() * Eigen::Vector3d(Flat.Row, Flat.Column, 1);
-  return {True(0) / True(2), True(1) / True(2)};
+TPoint TPictureFrame::TrueOf(const TPoint& Picture) const { return TTrueOfPicture(*this)(Picture); }
+
+TTrueOfPicture::TTrueOfPicture(const TPictureFrame& Frame) : FLens(Frame.Lens) {
+  const Eigen::Matrix3d Inverse = Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(
+                                      Frame.Homography.data()).inverse();
+  Eigen::Map<Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(FInverse.data()) = Inverse;
+}
+
+TPoint TTrueOfPicture::operator()(const TPoint& Picture) const {
+  const TPoint Flat = FLens.Unbent(Picture);
+  const auto& H = FInverse;
+  const double W = H[6] * Flat.Row + H[7] * Flat.Column + H[8];
+  return {(H[0] * Flat.Row + H[1] * Flat.Column + H[2]) / W, (H[3] * Flat.Row + H[4] * Flat.Column + H[5]) / W};
 }
 
 namespace {

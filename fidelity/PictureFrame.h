@@ -27,6 +27,17 @@ struct TPictureFrame {
   TPoint TrueOf(const TPoint& Picture) const;
 };
 
+// TrueOf for many points of one frame: its homography inverted once.
+class TTrueOfPicture {
+ public:
+  explicit TTrueOfPicture(const TPictureFrame& Frame);
+  TPoint operator()(const TPoint& Picture) const;
+
+ private:
+  TLens FLens;
+  std::array<double, 9> FInverse{};
+};
+
 // The similarity that stands in best for Frame on the ring from Inner to
 // Outer about Centre (true plane): the least-squares a, b, c, d of
 // row' = a row - b column + c, column' = b row + a column + d.

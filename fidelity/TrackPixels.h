@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "fidelity/LightField.h"
 #include "fidelity/MeasuredGeometry.h"
+#include "fidelity/PictureFrame.h"
 #include "platform/Bitmap24.h"
 #include "platform/Memory.h"
 
@@ -34,10 +36,24 @@ struct TTrackPixels {
 // How far each kept pixel is trusted, 0 to 1 (ModelFit.h), in the pixels' order.
 using TPixelTrust = TLargeVector<float>;
 
+// A photograph's or a scan's own pixels, each placed in the true plane of
+// its spiral by the frame, its luminance divided by the light's gain there:
+// read so, the track's pixels are the camera's, not a redrawing's, whose
+// interpolation would blur them once more.
+struct TFramedPicture {
+  const TRasterView& Picture;
+  const TPictureFrame& Frame;
+  const TLightField& Light;
+  std::int32_t TrueWidth, TrueHeight;  // of the true plane's picture NotHeldOut covers
+};
+
 // Pixels whose distance from their band's middle is at most half the band
 // width plus Reach, and which samples a ray painter would land on each,
 // casting its rays in the measured frame. One pixel in sixteen is held out, spread
 // over the picture, but for the pixels NotHeldOut marks (one byte per pixel
-// of Picture, row after row; none where it is empty).
+// of the picture in the true plane, row after row; none where it is empty).
 TTrackPixels CollectTrackPixels(const TRasterView& Picture, const TMeasuredGeometry& Geometry, double Reach,
+                                const TLargeVector<std::uint8_t>& NotHeldOut);
+// The same of a photograph's pixels, Geometry measured in its true plane.
+TTrackPixels CollectTrackPixels(const TFramedPicture& Framed, const TMeasuredGeometry& Geometry, double Reach,
                                 const TLargeVector<std::uint8_t>& NotHeldOut);
