@@ -215,20 +215,40 @@ std::vector<TBandSighting> BandSightings(const TRasterView& Picture, const TMeas
   return Sightings;
 }
 
-double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
-  constexpr double Bin = 0.05;
-  const double Half = Geometry.PixelsPerTurn / 2;
-  const auto Bins = static_cast<std::size_t>(2 * Half / Bin) + 1;
-  const std::vector<double> Profile = SumOverRingPixels(
-      Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry), std::vector<double>(Bins),
+TFoldedBands FoldBands(const TRasterView& Picture, const TMeasuredGeometry& Geometry) {
+  TFoldedBands Folded;
+  Folded.Half = Geometry.PixelsPerTurn / 2;
+  const auto Bins = static_cast<std::size_t>(2 * Folded.Half / TFoldedBands::Bin) + 1;
+  const std::vector<double> Sums = SumOverRingPixels(
+      Picture, Geometry, InnerTrackRadius(Geometry), OuterTrackRadius(Geometry), std::vector<double>(2 * Bins),
       [&](std::vector<double>& Own, const TRingPixel& Pixel) {
         const int Turn = TurnAtStraightened(Geometry, Pixel.Straightened);
         if (Turn < 0) return;
         const double Offset = Pixel.Straightened - Geometry.TurnMiddles[Turn];
-        const double At = (Offset + Half) / Bin;
-        if (At >= 0 && At < static_cast<double>(Bins)) Own[static_cast<std::size_t>(At)] += Pixel.Value;
+        const double At = (Offset + Folded.Half) / TFoldedBands::Bin;
+        if (!(At >= 0 && At < static_cast<double>(Bins))) return;
+        Own[static_cast<std::size_t>(At)] += Pixel.Value;
+        Own[Bins + static_cast<std::size_t>(At)] += 1;
       },
       AddSums<double>);
+  Folded.Sums.assign(Sums.begin(), Sums.begin() + static_cast<std::ptrdiff_t>(Bins));
+  Folded.Counts.assign(Sums.begin() + static_cast<std::ptrdiff_t>(Bins), Sums.end());
+  return Folded;
+}
+
+double TFoldedBands::MeanAt(double Offset) const {
+  const double At = (Offset + Half) / Bin - 0.5;
+  const auto Low = static_cast<std::size_t>(std::clamp(std::floor(At), 0.0, Sums.size() - 2.0));
+  auto Mean = [&](std::size_t Bin) { return Counts[Bin] > 0 ? Sums[Bin] / Counts[Bin] : 0; };
+  const double Share = std::clamp(At - static_cast<double>(Low), 0.0, 1.0);
+  return Mean(Low) + Share * (Mean(Low + 1) - Mean(Low));
+}
+
+double MeasureBandWidth(const TFoldedBands& Folded, const TMeasuredGeometry& Geometry) {
+  constexpr double Bin = TFoldedBands::Bin;
+  const double Half = Folded.Half;
+  const std::vector<double>& Profile = Folded.Sums;
+  const std::size_t Bins = Profile.size();
   const std::size_t Middle = Bins / 2;
   // Half a pixel of bins either side of the middle is the band's top; a
   // pitch too short for them holds no band to measure.

@@ -41,11 +41,22 @@ struct TBandSighting {
 };
 std::vector<TBandSighting> BandSightings(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
 
+// Every band's pixels folded onto one: the sum and the count of the ring's
+// greys (less the background) in bins of offset from their band's middle.
+struct TFoldedBands {
+  static constexpr double Bin = 0.05;  // pixels
+  double Half = 0;                     // the bins run from -Half to +Half
+  std::vector<double> Sums, Counts;
+  // The mean grey at Offset, between the bins' middles.
+  double MeanAt(double Offset) const;
+};
+TFoldedBands FoldBands(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
+
 // The band's width across, from the bands folded onto one: the distance
 // between the two half-height crossings of their mean profile. Raises
 // ESpiralGeometryError when the folded bands are too faint, too narrow or
 // too wide to be a track.
-double MeasureBandWidth(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
+double MeasureBandWidth(const TFoldedBands& Folded, const TMeasuredGeometry& Geometry);
 
 // The radii that hold the whole track, a pitch to spare either side.
 double InnerTrackRadius(const TMeasuredGeometry& Geometry);

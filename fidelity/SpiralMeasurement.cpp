@@ -29,8 +29,9 @@ TMeasuredGeometry MeasureSpiral(const TRasterView& Picture, const TFirstLook& Lo
   Geometry.StartBearing = CoarseStartBearing(Picture, Geometry);
   Geometry.PlaceTurnsEvenly(OutermostBandMiddle(Picture, Geometry, Ring));
   RefineCentreAndBands(Picture, Geometry, FitRounds);
-  Geometry.BandWidth = MeasureBandWidth(Picture, Geometry);
-  RefineStartBearing(Picture, Geometry);
+  const TFoldedBands Folded = FoldBands(Picture, Geometry);
+  Geometry.BandWidth = MeasureBandWidth(Folded, Geometry);
+  RefineStartBearing(Picture, Geometry, Folded);
   Geometry = OnDrawnScaleAndStart(Geometry);
   RefineCentreAndBands(Picture, Geometry, LastFitRounds, Geometry.PixelsPerTurn == DrawnPixelsPerTurn);
   return Geometry;

@@ -18,6 +18,7 @@ constexpr double LastPixelMiddle = 0.5;  // pixels inside the step
 constexpr int EdgeRounds = 3;
 constexpr double FaintestEnd = 15;  // grey levels between an end and the background
 constexpr int Rounds = 3;
+constexpr double BiasReach = 3;  // pixels either side of the edge
 
 // Mean distance from the background across the middle of a band, at the
 // points Place(Across) for Across in [-1, 1] of a band's middle third.
@@ -56,12 +57,69 @@ struct TEnd {
   bool InsideBefore;    // the track lies at smaller arcs (counterclockwise)
 };
 
-// The arc, from the trial ray, at which the track's end stands.
+// A profile sampled every ArcStep pixels about a place, the step's inside
+// at positive distances: Values[Steps + n] is n steps inside.
+class TStepProfile {
+ public:
+  explicit TStepProfile(std::vector<double> Values) : FValues(std::move(Values)) {}
+  int Steps() const { return static_cast<int>(FValues.size() / 2); }
+  double At(int Step) const { return FValues[static_cast<std::size_t>(Steps() + Step)]; }
+  // Between the samples, Along pixels from the place, held within them.
+  double ValueAt(double Along) const {
+    const double Index = std::clamp(Along / ArcStep, -Steps() + 0.0, Steps() - 1.0);
+    const int Low = static_cast<int>(std::floor(Index));
+    return At(Low) + (Index - Low) * (At(Low + 1) - At(Low));
+  }
+
+ private:
+  std::vector<double> FValues;
+};
+
+// Where the profile's step from the background to the track's grey stands,
+// from a first guess: the step's area between the background beyond and the
+// grey of the last pixel, whose middle lies half a pixel inside, gives its
+// place to a fraction of a pixel; along the track the sound changes from
+// pixel to pixel, so no grey farther inside is used. A few rounds settle the
+// place.
+std::optional<double> StepPlace(const TStepProfile& Profile, double Guess) {
+  double Edge = Guess;
+  for (int Round = 0; Round < EdgeRounds; ++Round) {
+    const double Inside = Profile.ValueAt(Edge + LastPixelMiddle);
+    if (std::abs(Inside) < FaintestEnd) return std::nullopt;
+    const int Pieces = static_cast<int>((StepReach + LastPixelMiddle) / ArcStep);
+    double Area = 0;
+    for (int Piece = 0; Piece < Pieces; ++Piece)
+      Area += std::clamp(Profile.ValueAt(Edge - StepReach + (Piece + 0.5) * ArcStep) / Inside, -0.5, 1.5) * ArcStep;
+    Edge = Edge + LastPixelMiddle - Area;
+  }
+  return Edge;
+}
+
+// How far inside its true place StepPlace puts a step under the picture's
+// blur, which takes the last pixel's grey down towards the background's:
+// measured on the bands folded onto one, whose two edges stand half the
+// band's width (its width at half height, which a symmetric blur keeps)
+// either side of the middle. The folded bands are the mean grey of the
+// pixels by where their centres lie, so a sharp drawing's edge is a step
+// there, whether its pixels are whole or anti-aliased, and only the blur
+// moves the measurement.
+double StepBias(const TFoldedBands& Folded, double BandWidth) {
+  const int Steps = static_cast<int>(std::ceil(BiasReach / ArcStep));
+  std::vector<double> Values;
+  for (int Step = -Steps; Step <= Steps; ++Step) {
+    const double Inside = BandWidth / 2 - Step * ArcStep;
+    Values.push_back((Folded.MeanAt(Inside) + Folded.MeanAt(-Inside)) / 2);
+  }
+  return StepPlace(TStepProfile(std::move(Values)), 0).value_or(0);
+}
+
+// The arc, from the trial ray, at which the track's end stands, Bias (from
+// StepBias) taken off.
 std::optional<double> EndArc(const TRasterView& Picture, const TMeasuredGeometry& Geometry,
-                             const TEnd& End) {
+                             const TEnd& End, double Bias) {
   // Along the continued track: a point Arc pixels clockwise of the ray
   // lies Arc / (2 pi r) of a turn earlier, so a pitch share farther out.
-  auto Profile = [&](double Arc) {
+  auto AcrossAt = [&](double Arc) {
     const double Turned = Arc / End.Radius;
     const double Radius = End.Radius + Turned / (2 * std::numbers::pi) * End.Pitch;
     const double Bearing = Geometry.StartBearing + Turned * (180 / std::numbers::pi);
@@ -69,45 +127,28 @@ std::optional<double> EndArc(const TRasterView& Picture, const TMeasuredGeometry
         Picture, Geometry,
         [&](double Across) { return PolarPoint(Geometry.Centre, Bearing, Radius + Across); }, false);
   };
+  // The track's side is where its grey is: the profile runs towards it.
+  const int Sign = End.InsideBefore ? -1 : 1;
   const int Steps = static_cast<int>(SearchArc / ArcStep);
   std::vector<double> Values;
   for (int Step = -Steps; Step <= Steps; ++Step) {
-    const std::optional<double> Value = Profile(Step * ArcStep);
+    const std::optional<double> Value = AcrossAt(Sign * Step * ArcStep);
     if (!Value) return std::nullopt;
     Values.push_back(*Value);
   }
-  // The track's side is where its grey is; from the far side of the search
-  // the first half-height crossing is the step.
-  const int Sign = End.InsideBefore ? -1 : 1;
-  auto At = [&](int Step) { return Values[static_cast<std::size_t>(Steps + Sign * Step)]; };
+  const TStepProfile Profile(std::move(Values));
+  // From the far side of the search the first half-height crossing is the step.
   double Level = 0;
   int LevelCount = 0;
-  for (int Step = Steps / 2; Step <= Steps; ++Step, ++LevelCount) Level += At(Step);
+  for (int Step = Steps / 2; Step <= Steps; ++Step, ++LevelCount) Level += Profile.At(Step);
   Level /= LevelCount;
   if (std::abs(Level) < FaintestEnd) return std::nullopt;
   int Crossing = -Steps;
-  while (Crossing < Steps && std::abs(At(Crossing)) < std::abs(Level) / 2) ++Crossing;
+  while (Crossing < Steps && std::abs(Profile.At(Crossing)) < std::abs(Level) / 2) ++Crossing;
   if (Crossing >= Steps) return std::nullopt;
-  // The step's area between the background beyond and the grey of the
-  // end's last pixel, whose middle lies half a pixel inside, gives its place
-  // to a fraction of a pixel; the sound changes from pixel to pixel, so no
-  // grey farther inside is used. A few rounds settle the place.
-  auto ValueAt = [&](double Along) {
-    const double Index = std::clamp(Along / ArcStep, -Steps + 0.0, Steps - 1.0);
-    const int Low = static_cast<int>(std::floor(Index));
-    return At(Low) + (Index - Low) * (At(Low + 1) - At(Low));
-  };
-  double Edge = Crossing * ArcStep;
-  for (int Round = 0; Round < EdgeRounds; ++Round) {
-    const double Inside = ValueAt(Edge + LastPixelMiddle);
-    if (std::abs(Inside) < FaintestEnd) return std::nullopt;
-    const int Pieces = static_cast<int>((StepReach + LastPixelMiddle) / ArcStep);
-    double Area = 0;
-    for (int Piece = 0; Piece < Pieces; ++Piece)
-      Area += std::clamp(ValueAt(Edge - StepReach + (Piece + 0.5) * ArcStep) / Inside, -0.5, 1.5) * ArcStep;
-    Edge = Edge + LastPixelMiddle - Area;
-  }
-  return Sign * Edge;
+  const std::optional<double> Edge = StepPlace(Profile, Crossing * ArcStep);
+  if (!Edge) return std::nullopt;
+  return Sign * (*Edge - Bias);
 }
 
 }  // namespace
@@ -147,16 +188,17 @@ double CoarseStartBearing(const TRasterView& Picture, const TMeasuredGeometry& G
   return 90 + Above * BinDegrees;
 }
 
-void RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry) {
+void RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry, const TFoldedBands& Folded) {
+  const double Bias = StepBias(Folded, Geometry.BandWidth);
   for (int Round = 0; Round < Rounds; ++Round) {
     const double DrawnReach = Geometry.Scale() / 2;
     const TEnd Outer{Geometry.OuterRadius(), Geometry.PixelsPerTurn, true};
     double Turned = 0;  // radians clockwise
-    if (const std::optional<double> OuterArc = EndArc(Picture, Geometry, Outer)) {
+    if (const std::optional<double> OuterArc = EndArc(Picture, Geometry, Outer, Bias)) {
       Turned = (*OuterArc - DrawnReach) / Outer.Radius;
     } else {
       const TEnd Inner{Geometry.TurnMiddles[TurnCount - 1] - Geometry.PixelsPerTurn, Geometry.PixelsPerTurn, false};
-      const std::optional<double> InnerArc = EndArc(Picture, Geometry, Inner);
+      const std::optional<double> InnerArc = EndArc(Picture, Geometry, Inner, Bias);
       if (!InnerArc) return;
       Turned = (*InnerArc + DrawnReach) / Inner.Radius;
     }

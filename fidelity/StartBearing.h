@@ -17,6 +17,7 @@
 // which a symmetric blur does not move. Where the outer end is missing (cut
 // off, or drawn too close to the background grey to show), the inner one
 // gives the start with the reach taken as a ray painter's.
+#include "fidelity/BandFit.h"
 #include "fidelity/MeasuredGeometry.h"
 
 // The start to within a degree or so: on the straightened radius with the
@@ -25,5 +26,7 @@
 double CoarseStartBearing(const TRasterView& Picture, const TMeasuredGeometry& Geometry);
 
 // Sets StartBearing from the outer end, or the inner one where the outer is
-// missing; leaves it as it was where both are.
-void RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry);
+// missing; leaves it as it was where both are. Folded: the picture's bands
+// folded onto one, whose edges show how far its blur moves the end's
+// measurement.
+void RefineStartBearing(const TRasterView& Picture, TMeasuredGeometry& Geometry, const TFoldedBands& Folded);

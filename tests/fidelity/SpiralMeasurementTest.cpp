@@ -30,6 +30,14 @@ TFamilyDamage Moved(std::int32_t Rows, std::int32_t Columns) {
   return Damage;
 }
 
+// A scanner's soft picture: blurred, then enlarged and turned a little,
+// which dims the track end's last pixels and spreads its step.
+TFamilyDamage SoftScan() {
+  TFamilyDamage Damage = MagickWarp(TMagickFilter::Lanczos, 1.4, 0.6);
+  Damage.Warp.SoftSigma = 0.8;
+  return Damage;
+}
+
 class SpiralMeasurement : public testing::TestWithParam<TCase> {};
 
 TEST_P(SpiralMeasurement, FindsWhatWasDrawnAndDone) {
@@ -67,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"RaysTurnedAHalf", TFamilyDrawing::Rays, TTurns::Whole,
                           MagickWarp(TMagickFilter::Lanczos, 1, 180), 0.05},
                     TCase{"StrokesMovedOnTheCanvas", TFamilyDrawing::Strokes, TTurns::Continuous, Moved(60, -40),
-                          0.01}),
+                          0.01},
+                    TCase{"NearestSoftlyScanned", TFamilyDrawing::Nearest, TTurns::Continuous, SoftScan(), 0.05},
+                    TCase{"StrokesSoftlyScanned", TFamilyDrawing::Strokes, TTurns::Continuous, SoftScan(), 0.05}),
     [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
