@@ -75,8 +75,8 @@ void PrintZones(const std::string& Picture, const TPictureModel& Model) {
 void PrintPictureFrame(const std::string& Picture, const TFidelityReport& Report) {
   const auto& H = Report.PictureFrame.Homography;
   const TLens& Lens = Report.PictureFrame.Lens;
-  std::printf("%s: high fidelity: photograph: %.2f pixels from a resized or turned picture, read redrawn "
-              "in its true plane; homography [%.6g %.6g %.6g; %.6g %.6g %.6g; %.6g %.6g %.6g]; lens about "
+  std::printf("%s: high fidelity: photograph: %.2f pixels from a resized or turned picture, read "
+              "through its frame into its true plane; homography [%.6g %.6g %.6g; %.6g %.6g %.6g; %.6g %.6g %.6g]; lens about "
               "row %.1f, column %.1f, k1 %+.5f, k2 %+.5f per %.0f pixels; light from %.3f to %.3f\n",
               Picture.c_str(), Report.Departure, H[0], H[1], H[2], H[3], H[4], H[5], H[6], H[7], H[8],
               Lens.Centre.Row, Lens.Centre.Column, Lens.K1, Lens.K2, Lens.Radius, Report.LeastLight,

@@ -23,7 +23,8 @@ struct TFidelityReport {
   double ExactMisfit = -1;
   bool ExactKept = false;       // the model fitted no better, so the exact decode is the result
   // A photograph's or a scan's frame, and how far it is from a similarity:
-  // the picture was redrawn in the spiral's true plane and read there.
+  // the spiral was measured on the picture redrawn in its true plane, and
+  // the picture's own pixels read through the frame.
   bool Rectified = false;
   TPictureFrame PictureFrame;
   double Departure = 0;         // pixels

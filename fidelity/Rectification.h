@@ -2,8 +2,7 @@
 // A photograph or a scan redrawn in the true plane of its spiral: each pixel
 // of the new picture is the source's luminance where the frame puts it
 // (Keys' cubic between pixels), evened for the light. On the new picture the
-// rest of the decoder reads the spiral as if it had been resized or moved at
-// most.
+// spiral is measured as if the picture had been resized or moved at most.
 #include "fidelity/LightField.h"
 #include "fidelity/PictureFrame.h"
 #include "platform/Bitmap24.h"
