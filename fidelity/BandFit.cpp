@@ -239,7 +239,7 @@ TFoldedBands FoldBands(const TRasterView& Picture, const TMeasuredGeometry& Geom
 double TFoldedBands::MeanAt(double Offset) const {
   const double At = (Offset + Half) / Bin - 0.5;
   const auto Low = static_cast<std::size_t>(std::clamp(std::floor(At), 0.0, Sums.size() - 2.0));
-  auto Mean = [&](std::size_t Bin) { return Counts[Bin] > 0 ? Sums[Bin] / Counts[Bin] : 0; };
+  auto Mean = [&](std::size_t Index) { return Counts[Index] > 0 ? Sums[Index] / Counts[Index] : 0; };
   const double Share = std::clamp(At - static_cast<double>(Low), 0.0, 1.0);
   return Mean(Low) + Share * (Mean(Low + 1) - Mean(Low));
 }

@@ -28,7 +28,9 @@ void ExpectSamePixels(const TTrackPixels& Read, const TTrackPixels& Expected, bo
     ASSERT_EQ(Pixel.Value, Want.Value) << "pixel " << At;
     ASSERT_EQ(Pixel.First, Want.First) << "pixel " << At;
     ASSERT_EQ(Pixel.LandingSpan, Want.LandingSpan) << "pixel " << At;
-    if (SameHeldOut) ASSERT_EQ(Pixel.HeldOut, Want.HeldOut) << "pixel " << At;
+    if (SameHeldOut) {
+      ASSERT_EQ(Pixel.HeldOut, Want.HeldOut) << "pixel " << At;
+    }
     HeldOut += Pixel.HeldOut;
   }
   EXPECT_NEAR(static_cast<double>(HeldOut) / static_cast<double>(Read.Pixels.size()), 1.0 / 16, 0.002);
