@@ -1,6 +1,7 @@
 #include "fidelity/Rectification.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/WorkerPool.h"
@@ -23,16 +24,22 @@ double CubicLuminance(const TRasterView& Source, const TPoint& At) {
   // horizon) leaves it black.
   if (!(std::abs(At.Row) < FarthestPlace && std::abs(At.Column) < FarthestPlace)) return 0;
   const double RowFloor = std::floor(At.Row), ColumnFloor = std::floor(At.Column);
+  // The four columns' weights and places, the same for every row.
+  std::array<double, 4> ColumnWeights;
+  std::array<std::int32_t, 4> Columns;
+  for (int Across = -1; Across <= 2; ++Across) {
+    ColumnWeights[Across + 1] = Cubic(At.Column - (ColumnFloor + Across));
+    Columns[Across + 1] = static_cast<std::int32_t>(std::clamp(ColumnFloor + Across, 0.0, Source.Width - 1.0));
+  }
   double Sum = 0;
   for (int Down = -1; Down <= 2; ++Down) {
     const double RowWeight = Cubic(At.Row - (RowFloor + Down));
     if (RowWeight == 0) continue;
     const auto Row = static_cast<std::int32_t>(std::clamp(RowFloor + Down, 0.0, Source.Height - 1.0));
-    for (int Across = -1; Across <= 2; ++Across) {
-      const double Weight = RowWeight * Cubic(At.Column - (ColumnFloor + Across));
+    for (int Across = 0; Across < 4; ++Across) {
+      const double Weight = RowWeight * ColumnWeights[Across];
       if (Weight == 0) continue;
-      const auto Column = static_cast<std::int32_t>(std::clamp(ColumnFloor + Across, 0.0, Source.Width - 1.0));
-      Sum += Weight * LuminanceAt(Source, Row, Column);
+      Sum += Weight * LuminanceAt(Source, Row, Columns[Across]);
     }
   }
   return Sum;
