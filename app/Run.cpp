@@ -1,9 +1,12 @@
 #include "app/Run.h"
 
+#include <optional>
+
 #include "decoder/BearingTable.h"
 #include "picture/FileExtension.h"
 #include "picture/JpegReader.h"
 #include "picture/PictureLoading.h"
+#include "platform/WorkerPool.h"
 #include "sound/WaveFileName.h"
 #include "sound/WaveWriter.h"
 
@@ -14,8 +17,17 @@ TWaveHeader WaveHeader{};
 TLargeByteVector SampleBuffer;
 std::string WaveFileName;
 
+namespace {
+
+// The dark pixels of SourceBitmap's centre window, counted as its rows were
+// stored; none where it was drawn otherwise, or is not loaded.
+std::optional<TDarkSums> SourceDarkPixels;
+
+}  // namespace
+
 void CreateRunState() {
   SourceBitmap = TBitmap24();
+  SourceDarkPixels.reset();
   SoundFormat = StandardSoundFormat();
   WaveHeader = MakeWaveHeader(SoundFormat);
   SampleBuffer.assign(WaveHeader.DataSize, 0);
@@ -23,12 +35,16 @@ void CreateRunState() {
 
 void LoadSourcePicture(const std::string& FileName) {
   if (!HasPngExtension(FileName)) return;
-  // The decoder pass's bearing terms are worked out meanwhile.
+  // The decoder pass's bearing terms are worked out meanwhile, and its
+  // threads are up when it comes.
   PrepareBearings(SoundFormat.SampleRate);
+  TWorkerPool::Shared();
   {
     TPngObject Picture;
-    Picture.LoadFromFile(FileName);
-    SizeAndDraw(Picture, SourceBitmap);
+    TDarkRowCount Dark;
+    Picture.LoadFromFile(FileName, &Dark);
+    SourceDarkPixels.reset();
+    if (SizeAndDraw(Picture, SourceBitmap)) SourceDarkPixels = Dark.SumsOf(SourceBitmap.Width(), SourceBitmap.Height());
   }
   SourceRows.Rebuild(SourceBitmap);
   WaveFileName = WaveFileNameFor(FileName);
@@ -36,13 +52,15 @@ void LoadSourcePicture(const std::string& FileName) {
 
 void LoadSourcePictureOrJpeg(const std::string& FileName) {
   if (!HasJpegExtension(FileName)) return LoadSourcePicture(FileName);
+  SourceDarkPixels.reset();
   ReadJpegFile(FileName, SourceBitmap);
   SourceRows.Rebuild(SourceBitmap);
   WaveFileName = WaveFileNameFor(FileName, FileExtension(FileName).size());
 }
 
 void DecodeSpiral(TProgress& ProgressBar, const TDecodeInspector& Inspect) {
-  DecodeSamples(SourceView(), SoundFormat.SampleRate, ProgressBar, SampleBuffer, Inspect);
+  DecodeSamples(SourceView(), SoundFormat.SampleRate, ProgressBar, SampleBuffer, Inspect,
+                SourceDarkPixels ? &*SourceDarkPixels : nullptr);
   ProgressBar.SetPosition(0);
   WriteWaveFile();
 }

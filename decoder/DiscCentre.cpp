@@ -14,15 +14,18 @@ TDarkRow DarkInRowPlain(const std::uint8_t* Pixels, std::int32_t First, std::int
   return DarkInRow(Pixels, First, Last);
 }
 
-struct TDarkSums {
-  std::int32_t Count = 0;
-  std::int32_t RowSum = 0;
-  std::int32_t ColumnSum = 0;
-};
-
 TDarkRowScan FastestDarkRowScan() {
   static const TDarkRowScan Scan = ProcessorHasAvx2() ? DarkInRowAvx2 : DarkInRowPlain;
   return Scan;
+}
+
+// Row Row of the window, its columns up to LastColumn, added to Sums.
+void AddDarkRow(TDarkSums& Sums, TDarkRowScan Scan, std::int32_t Row, const std::uint8_t* Pixels,
+                std::int32_t LastColumn) {
+  const TDarkRow Dark = Scan(Pixels, CentreWindowFirst, LastColumn);
+  Sums.Count += Dark.Count;
+  Sums.RowSum += Dark.Count * Row;
+  Sums.ColumnSum += Dark.ColumnSum;
 }
 
 }  // namespace
@@ -39,12 +42,8 @@ TCentre FindDiscCentre(const TRasterView& Source) {
   Pool.RunInPieces(std::max(0, LastRow - CentreWindowFirst + 1), RowsPerRun,
                    [&](int Thread, std::int32_t First, std::int32_t End) {
                      TDarkSums& Mine = Sums[static_cast<std::size_t>(Thread)];
-                     for (std::int32_t Row = CentreWindowFirst + First; Row < CentreWindowFirst + End; ++Row) {
-                       const TDarkRow Dark = Scan(Source.Rows[Row], CentreWindowFirst, LastColumn);
-                       Mine.Count += Dark.Count;
-                       Mine.RowSum += Dark.Count * Row;
-                       Mine.ColumnSum += Dark.ColumnSum;
-                     }
+                     for (std::int32_t Row = CentreWindowFirst + First; Row < CentreWindowFirst + End; ++Row)
+                       AddDarkRow(Mine, Scan, Row, Source.Rows[Row], LastColumn);
                    });
   TDarkSums Total;
   for (const TDarkSums& Each : Sums) {
@@ -52,8 +51,27 @@ TCentre FindDiscCentre(const TRasterView& Source) {
     Total.RowSum += Each.RowSum;
     Total.ColumnSum += Each.ColumnSum;
   }
-  if (Total.Count == 0) Fail(TMessage::InvalidFloatingPointOperation);
-  const TExtended Column = static_cast<TExtended>(Total.ColumnSum) / static_cast<TExtended>(Total.Count);
-  const TExtended Row = static_cast<TExtended>(Total.RowSum) / static_cast<TExtended>(Total.Count);
+  return CentreOfDarkPixels(Total);
+}
+
+TCentre CentreOfDarkPixels(const TDarkSums& Sums) {
+  if (Sums.Count == 0) Fail(TMessage::InvalidFloatingPointOperation);
+  const TExtended Column = static_cast<TExtended>(Sums.ColumnSum) / static_cast<TExtended>(Sums.Count);
+  const TExtended Row = static_cast<TExtended>(Sums.RowSum) / static_cast<TExtended>(Sums.Count);
   return {Row, Column};
+}
+
+void TDarkRowCount::Restart() { *this = TDarkRowCount(); }
+
+void TDarkRowCount::Stored(std::int32_t Row, const std::uint8_t* Pixels, std::int32_t Width) {
+  if (Row != FRows) FRows = -1;  // out of order: never a whole raster
+  if (FRows >= 0) ++FRows;
+  FWidth = FWidth == -1 || FWidth == Width ? Width : -2;
+  if (Row >= CentreWindowFirst && Row <= CentreWindowLast && Width > 0)
+    AddDarkRow(FSums, FastestDarkRowScan(), Row, Pixels, std::min(CentreWindowLast, Width - 1));
+}
+
+std::optional<TDarkSums> TDarkRowCount::SumsOf(std::int32_t Width, std::int32_t Height) const {
+  if (FRows != Height || FWidth != Width || Height <= 0) return std::nullopt;
+  return FSums;
 }

@@ -66,30 +66,63 @@ std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCent
   return TSourceShape{Source.Width, Source.Height, *Stride};
 }
 
-void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
-                       const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns,
-                       const TBearingTerms* Prepared) {
-  const TBearingTerms Terms = Prepared ? *Prepared : BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
+namespace {
+
+// The reads of one row as the double filter settles them.
+struct TFilteredReads {
+  alignas(64) std::int32_t Offsets[UnwrappedWidth];
+  std::int32_t Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
+  TPointCounts Open;
+  TBearingTerms Terms;
+};
+
+void SettleReads(const TSourceShape& Shape, const TCentre& Centre, const TSchedule& Schedule, std::int32_t Row,
+                 TCoordinateKernel Kernel, TColumnSpan Columns, const TBearingTerms* Prepared, TFilteredReads& Reads) {
+  Reads.Terms = Prepared ? *Prepared : BearingTermsFor(RowBearing(Row, Schedule.BearingStep));
   const TExtended Shift = static_cast<TExtended>(Row) * Schedule.RadiusStep;
-  const TDoubleRow Line{static_cast<double>((Centre.Column - Shift * Terms.ColumnFactor) + 0.5L),
-                        static_cast<double>((Centre.Row - Shift * Terms.RowFactor) + 0.5L),
-                        static_cast<double>(Terms.ColumnFactor), static_cast<double>(Terms.RowFactor)};
-  alignas(64) std::int32_t Offsets[UnwrappedWidth], Unsure[UnwrappedWidth], Outside[UnwrappedWidth];
-  const TPointCounts Open = Kernel(Line, Shape, Columns.First, Offsets, Unsure, Outside);
+  const TDoubleRow Line{static_cast<double>((Centre.Column - Shift * Reads.Terms.ColumnFactor) + 0.5L),
+                        static_cast<double>((Centre.Row - Shift * Reads.Terms.RowFactor) + 0.5L),
+                        static_cast<double>(Reads.Terms.ColumnFactor), static_cast<double>(Reads.Terms.RowFactor)};
+  Reads.Open = Kernel(Line, Shape, Columns.First, Reads.Offsets, Reads.Unsure, Reads.Outside);
+}
+
+}  // namespace
+
+void UnwrapRowsFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
+                        const TSchedule& Schedule, TRowRange Rows, std::uint8_t* const* Targets,
+                        TColumnMeans& ColumnSums, TCoordinateKernel Kernel, TFilterCounts& Counts,
+                        TColumnSpan Columns, const TBearingTerms* Prepared) {
+  const std::int32_t Count = Rows.End - Rows.First;
+  TFilteredReads Reads[RowsPerGroup];
+  for (std::int32_t At = 0; At < Count; ++At)
+    SettleReads(Shape, Centre, Schedule, Rows.First + At, Kernel, Columns, Prepared ? Prepared + At : nullptr,
+                Reads[At]);
+  // Neighbouring rows read nearly the same pixels, a few columns of all the
+  // rows at a time: a whole row's reads run down as many source rows, which
+  // one stride apart fall on a few sets of the caches and evict each other
+  // before the next row comes back to them.
+  constexpr std::int32_t StretchColumns = 32;
   const std::uint8_t* const Top = Source.Rows[0];
-  alignas(64) std::uint8_t Values[UnwrappedWidth];
-  for (std::int32_t Column = Columns.First; Column < Columns.End; ++Column) Values[Column] = Top[Offsets[Column]];
-  for (int At = 0; At < Open.Outside; ++At) Values[Outside[At]] = 0;
-  for (int At = 0; At < Open.Unsure; ++At) {
-    const std::int32_t Column = Unsure[At];
-    const TOffset Offset = OffsetAt(Terms, RowRadius(Column, Row, Schedule.RadiusStep));
-    Values[Column] = RedAt(Source, RoundHalfUp(Centre.Row + Offset.Row), RoundHalfUp(Centre.Column + Offset.Column));
+  alignas(64) std::uint8_t Values[RowsPerGroup][UnwrappedWidth];
+  for (std::int32_t First = Columns.First; First < Columns.End; First += StretchColumns) {
+    const std::int32_t End = std::min(Columns.End, First + StretchColumns);
+    for (std::int32_t At = 0; At < Count; ++At)
+      for (std::int32_t Column = First; Column < End; ++Column) Values[At][Column] = Top[Reads[At].Offsets[Column]];
   }
-  AddRow(Values + Columns.First, ColumnSums.data() + Columns.First, Columns.Width());
-  std::memcpy(Target, Values + Columns.First, static_cast<std::size_t>(Columns.Width()));
-  Counts.Points += static_cast<std::uint64_t>(Columns.Width());
-  Counts.Redone += static_cast<std::uint64_t>(Open.Unsure);
+  for (std::int32_t At = 0; At < Count; ++At) {
+    const TFilteredReads& Row = Reads[At];
+    std::uint8_t* const Bytes = Values[At];
+    for (int Each = 0; Each < Row.Open.Outside; ++Each) Bytes[Row.Outside[Each]] = 0;
+    for (int Each = 0; Each < Row.Open.Unsure; ++Each) {
+      const std::int32_t Column = Row.Unsure[Each];
+      const TOffset Offset = OffsetAt(Row.Terms, RowRadius(Column, Rows.First + At, Schedule.RadiusStep));
+      Bytes[Column] = RedAt(Source, RoundHalfUp(Centre.Row + Offset.Row), RoundHalfUp(Centre.Column + Offset.Column));
+    }
+    AddRow(Bytes + Columns.First, ColumnSums.data() + Columns.First, Columns.Width());
+    std::memcpy(Targets[At], Bytes + Columns.First, static_cast<std::size_t>(Columns.Width()));
+    Counts.Points += static_cast<std::uint64_t>(Columns.Width());
+    Counts.Redone += static_cast<std::uint64_t>(Row.Open.Unsure);
+  }
 }
 
 TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const TSchedule& Schedule,
@@ -105,24 +138,31 @@ TColumnMeans UnwrapRows(const TRasterView& Source, const TCentre& Centre, const 
 
   std::vector<TColumnMeans> Sums(static_cast<std::size_t>(Pool.Threads()), TColumnMeans{});
   std::vector<TFilterCounts> ThreadCounts(Sums.size());
-  // A row of its own for each thread, on cache lines of its own.
-  struct alignas(64) TScratchRow {
-    std::uint8_t Bytes[UnwrappedWidth];
+  // A group of rows of its own for each thread, on cache lines of its own.
+  struct alignas(64) TScratchRows {
+    std::uint8_t Bytes[RowsPerGroup][UnwrappedWidth];
   };
-  std::vector<TScratchRow> Scratch(Sink.Keep ? 0 : Sums.size());
+  std::vector<TScratchRows> Scratch(Sink.Keep ? 0 : Sums.size());
   const auto Finished = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(Pieces));
   std::atomic<std::int32_t> NextPiece{0}, PiecesDone{0};
 
+  const auto WorkGroup = [&](int Thread, TRowRange Group) {
+    std::uint8_t* Targets[RowsPerGroup];
+    for (std::int32_t Row = Group.First; Row < Group.End; ++Row)
+      Targets[Row - Group.First] = Sink.Keep ? Sink.Keep->Row(Row - Rows.First)
+                                             : Scratch[static_cast<std::size_t>(Thread)].Bytes[Row - Group.First];
+    if (Shape)
+      UnwrapRowsFiltered(Source, *Shape, Centre, Schedule, Group, Targets, Sums[Thread], Kernel, ThreadCounts[Thread],
+                         Columns, Bearings ? &(*Bearings)[static_cast<std::size_t>(Group.First)] : nullptr);
+    else
+      for (std::int32_t Row = Group.First; Row < Group.End; ++Row)
+        UnwrapRow(Source, Centre, Schedule, Row, Targets[Row - Group.First], Sums[Thread], Columns);
+    if (Sink.Read)
+      for (std::int32_t Row = Group.First; Row < Group.End; ++Row) Sink.Read(Row, Targets[Row - Group.First]);
+  };
   const auto WorkPiece = [&](int Thread, std::int32_t Piece) {
-    for (std::int32_t Row = Rows.First + Piece * RowsPerPiece; Row < PieceEnd(Piece); ++Row) {
-      std::uint8_t* Target = Sink.Keep ? Sink.Keep->Row(Row - Rows.First) : Scratch[static_cast<std::size_t>(Thread)].Bytes;
-      if (Shape)
-        UnwrapRowFiltered(Source, *Shape, Centre, Schedule, Row, Target, Sums[Thread], Kernel, ThreadCounts[Thread], Columns,
-                          Bearings ? &(*Bearings)[static_cast<std::size_t>(Row)] : nullptr);
-      else
-        UnwrapRow(Source, Centre, Schedule, Row, Target, Sums[Thread], Columns);
-      if (Sink.Read) Sink.Read(Row, Target);
-    }
+    for (std::int32_t Row = Rows.First + Piece * RowsPerPiece; Row < PieceEnd(Piece); Row += RowsPerGroup)
+      WorkGroup(Thread, {Row, std::min(PieceEnd(Piece), Row + RowsPerGroup)});
     Finished[static_cast<std::size_t>(Piece)].store(true, std::memory_order_release);
     PiecesDone.fetch_add(1, std::memory_order_release);
     PiecesDone.notify_one();

@@ -25,19 +25,21 @@ struct TFilterCounts {
 std::optional<TSourceShape> FilteredShape(const TRasterView& Source, const TCentre& Centre,
                                           const TSchedule& Schedule, std::int32_t Height);
 
-// UnwrapRow with the reads from Kernel, each open one redone in extended;
-// Shape is FilteredShape's. Terms, when given, are the row's bearing terms
-// worked out before.
-void UnwrapRowFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
-                       const TSchedule& Schedule, std::int32_t Row, std::uint8_t* Target, TColumnMeans& ColumnSums,
-                       TCoordinateKernel Kernel, TFilterCounts& Counts, TColumnSpan Columns = AllColumns,
-                       const TBearingTerms* Terms = nullptr);
-
 // Rows [First, End) of a turn.
 struct TRowRange {
   std::int32_t First;
   std::int32_t End;
 };
+
+// UnwrapRow for each row of Rows, at most RowsPerGroup of them, row First + k
+// into Targets[k], with the reads from Kernel, each open one redone in
+// extended; Shape is FilteredShape's. Terms, when given, are the rows' bearing
+// terms worked out before, row First's first.
+constexpr std::int32_t RowsPerGroup = 8;
+void UnwrapRowsFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
+                        const TSchedule& Schedule, TRowRange Rows, std::uint8_t* const* Targets,
+                        TColumnMeans& ColumnSums, TCoordinateKernel Kernel, TFilterCounts& Counts,
+                        TColumnSpan Columns = AllColumns, const TBearingTerms* Terms = nullptr);
 
 // What becomes of each unwrapped row: it is kept in Keep, when given, whose
 // row i is row First + i of the range; and Read, when given, is handed its

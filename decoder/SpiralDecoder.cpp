@@ -107,13 +107,14 @@ TDecodeReport DecodeSurveying(const TRasterView& Source, const TCentre& Centre, 
 
 TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,
-                            const TDecodeInspector& Inspect) {
-  return DecodeSamplesSurveying(Source, SampleRate, Progress, Samples, Inspect, SurveyRowsFor(SampleRate));
+                            const TDecodeInspector& Inspect, const TDarkSums* Counted) {
+  return DecodeSamplesSurveying(Source, SampleRate, Progress, Samples, Inspect, SurveyRowsFor(SampleRate), Counted);
 }
 
 TDecodeReport DecodeSamplesSurveying(const TRasterView& Source, std::int32_t SampleRate,
                                      TProgress& Progress, std::span<std::uint8_t> Samples,
-                                     const TDecodeInspector& Inspect, std::int32_t SurveyRows) {
+                                     const TDecodeInspector& Inspect, std::int32_t SurveyRows,
+                                     const TDarkSums* Counted) {
   const std::int32_t Height = UnwrappedHeightFor(SampleRate);
   // The storage first, as the pass has always had its raster before the
   // centre: a caller who inspects the pass is shown the whole raster.
@@ -121,7 +122,7 @@ TDecodeReport DecodeSamplesSurveying(const TRasterView& Source, std::int32_t Sam
   TLargeByteVector Read(Inspect ? 0 : Samples.size());
   const TSchedule Schedule = ScheduleFor(SampleRate);
   Progress.SetMax(Height);
-  const TCentre Centre = FindDiscCentre(Source);
+  const TCentre Centre = Counted ? CentreOfDarkPixels(*Counted) : FindDiscCentre(Source);
   if (Inspect) return DecodeKeepingRaster(Source, Centre, Schedule, Unwrapped, Progress, Samples, Inspect);
   return DecodeSurveying(Source, Centre, Schedule, Height, Unwrapped, Read, Progress, Samples);
 }

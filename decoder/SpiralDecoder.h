@@ -28,9 +28,12 @@ using TDecodeInspector = std::function<void(const TDecodeReport&, const TUnwrapp
 // one step per unwrapped row. Raises EInvalidOp when the centre window holds
 // no dark pixel and ENoSoundTrack when no track is found; Samples is then
 // left as it was. Samples holds TrackLimit turns of SampleRate div 2 rows.
+// Counted, when given, holds Source's dark pixels of the centre window as
+// they were counted while it loaded (TDarkRowCount), which the pass then
+// does not count again.
 TDecodeReport DecodeSamples(const TRasterView& Source, std::int32_t SampleRate,
                             TProgress& Progress, std::span<std::uint8_t> Samples,
-                            const TDecodeInspector& Inspect = {});
+                            const TDecodeInspector& Inspect = {}, const TDarkSums* Counted = nullptr);
 
 // Without an inspector the pass keeps only the first rows of the unwrapped
 // raster and reads every later row at the tracks those rows show, checked
@@ -43,4 +46,5 @@ constexpr std::int32_t SurveyRowsFor(std::int32_t SampleRate) { return Unwrapped
 // has no inspector.
 TDecodeReport DecodeSamplesSurveying(const TRasterView& Source, std::int32_t SampleRate,
                                      TProgress& Progress, std::span<std::uint8_t> Samples,
-                                     const TDecodeInspector& Inspect, std::int32_t SurveyRows);
+                                     const TDecodeInspector& Inspect, std::int32_t SurveyRows,
+                                     const TDarkSums* Counted = nullptr);

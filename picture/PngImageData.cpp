@@ -13,10 +13,11 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 }  // namespace
 
 TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert,
-                                     TPixelTables& Tables, TInflatePath Path)
+                                     TPixelTables& Tables, TInflatePath Path, TRasterRowWatch* Watch)
     : FPicture(Picture),
       FConvert(Convert),
       FTables(Tables),
+      FWatch(Watch),
       FStep(std::max<std::uint32_t>(1, BitsPerPixel(Picture.Header) / 8)) {
   const std::size_t LongestRow = PackedRowBytes(Picture.Header.Width, BitsPerPixel(Picture.Header));
   FZeros.assign(LongestRow, 0);
@@ -25,7 +26,7 @@ TImageDataDecoder::TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert
   if (Path == TInflatePath::Fast) {
     FFast = std::make_unique<TFastInflate>();
     if (FPicture.Passes.size() == 1 && FPicture.Passes[0].Rows.StoresRaster())
-      FFollower = TRowFollower::For(FPicture.Passes[0], FRowBytes, FStep, FConvert, FTables);
+      FFollower = TRowFollower::For(FPicture.Passes[0], FRowBytes, FStep, FConvert, FTables, FWatch);
   }
   // Room for two whole rows at least, so a compacted buffer always takes one
   // more; a follower has a ring of its own.
@@ -154,7 +155,9 @@ void TImageDataDecoder::TakeRows() {
     TPassImage& Image = FPicture.Passes[FPass];
     std::uint8_t* Row = FBuffer.data() + FHead;
     UnfilterRow(Row[0], Row + 1, FPrevious, FRowBytes, FStep);
-    FConvert(Row + 1, Image.Pass.Width, Image.Rows.AppendRow(), FTables);
+    std::uint8_t* const Stored = Image.Rows.AppendRow();
+    FConvert(Row + 1, Image.Pass.Width, Stored, FTables);
+    if (FWatch) FWatch->Stored(static_cast<std::int32_t>(FRow), Stored, static_cast<std::int32_t>(Image.Pass.Width));
     FPrevious = Row + 1;
     FHead += 1 + FRowBytes;
     if (++FRow == Image.Pass.Height) {

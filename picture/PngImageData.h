@@ -16,6 +16,7 @@
 #include "picture/PngRowFollower.h"
 #include "picture/PngPixels.h"
 #include "platform/Memory.h"
+#include "platform/RasterRowWatch.h"
 
 // Thrown by the fast inflate where it cannot vouch that zlib reads the stream
 // as it does; the reader then reads the file again with zlib alone.
@@ -24,9 +25,10 @@ struct EFastInflateGaveUp {};
 class TImageDataDecoder {
  public:
   // Picture gives the header and receives the converted rows; it and
-  // Tables must outlive the decoder.
+  // Tables must outlive the decoder, and so must Watch, when given, which is
+  // told each row stored of a picture stored as a raster.
   TImageDataDecoder(TPngPicture& Picture, TRowConverter Convert, TPixelTables& Tables,
-                    TInflatePath Path = TInflatePath::Zlib);
+                    TInflatePath Path = TInflatePath::Zlib, TRasterRowWatch* Watch = nullptr);
   ~TImageDataDecoder();
   TImageDataDecoder(const TImageDataDecoder&) = delete;
   TImageDataDecoder& operator=(const TImageDataDecoder&) = delete;
@@ -60,6 +62,7 @@ class TImageDataDecoder {
   TPngPicture& FPicture;
   TRowConverter FConvert;
   TPixelTables& FTables;
+  TRasterRowWatch* FWatch;
   z_stream FStream{};
   std::size_t FStep;                  // bytes per complete pixel, at least 1
   std::size_t FPass = 0;              // index into FPicture.Passes

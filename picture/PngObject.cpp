@@ -7,17 +7,17 @@
 TPngObject::TPngObject() = default;
 TPngObject::~TPngObject() = default;
 
-void TPngObject::LoadFromFile(const std::string& FileName) {
+void TPngObject::LoadFromFile(const std::string& FileName, TRasterRowWatch* Watch) {
   // A failed load leaves no half-read picture behind.
   FPicture.reset();
   TFileSource Source(FileName);
-  FPicture = ReadPngPicture(Source);
+  FPicture = ReadPngPicture(Source, TInflatePath::Fast, Watch);
 }
 
-void TPngObject::LoadFromBytes(std::span<const std::uint8_t> Bytes) {
+void TPngObject::LoadFromBytes(std::span<const std::uint8_t> Bytes, TRasterRowWatch* Watch) {
   FPicture.reset();
   TMemorySource Source(Bytes);
-  FPicture = ReadPngPicture(Source);
+  FPicture = ReadPngPicture(Source, TInflatePath::Fast, Watch);
 }
 
 std::uint32_t TPngObject::Width() const { return FPicture ? FPicture->Header.Width : 0; }

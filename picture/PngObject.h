@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Bitmap24.h"
+#include "platform/RasterRowWatch.h"
 
 struct TPngPicture;
 
@@ -18,11 +19,12 @@ class TPngObject {
 
   // Reads the file up to and including its IEND chunk. Raises EFOpenError
   // ("Cannot open file %s" with FileName) when it cannot be opened, and
-  // EPngError with the reader's message for a file it refuses.
-  void LoadFromFile(const std::string& FileName);
+  // EPngError with the reader's message for a file it refuses. Watch, when
+  // given, is told the rows as they are stored (see ReadPngPicture).
+  void LoadFromFile(const std::string& FileName, TRasterRowWatch* Watch = nullptr);
 
   // The same for a file's bytes already in memory.
-  void LoadFromBytes(std::span<const std::uint8_t> Bytes);
+  void LoadFromBytes(std::span<const std::uint8_t> Bytes, TRasterRowWatch* Watch = nullptr);
 
   // The IHDR size of the loaded picture; 0 before a successful load.
   std::uint32_t Width() const;

@@ -24,8 +24,10 @@ bool IsUnknownCritical(std::string_view Type) {
 
 class TPngReader {
  public:
-  TPngReader(TPngSource& Source, TInflatePath Path) : FSource(Source), FChunks(Source), FPath(Path) {
+  TPngReader(TPngSource& Source, TInflatePath Path, TRasterRowWatch* Watch)
+      : FSource(Source), FChunks(Source), FPath(Path), FWatch(Watch) {
     FTables.Gamma = IdentityGamma();
+    if (FWatch) FWatch->Restart();
   }
 
   std::unique_ptr<TPngPicture> Read() {
@@ -168,12 +170,14 @@ class TPngReader {
                                                                         : TRowLayout::OnePiece;
     for (const TPngPass& Pass : Passes)
       FPicture->Passes.push_back({Pass, TRowStore(std::size_t(Pass.Width) * PixelBytes, Pass.Height, Layout)});
-    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables, FPath);
+    FImage = std::make_unique<TImageDataDecoder>(*FPicture, RowConverterFor(Header, Transparency, FTables.Gamma), FTables, FPath,
+                                                 Layout == TRowLayout::Raster ? FWatch : nullptr);
   }
 
   TPngSource& FSource;
   TChunkReader FChunks;
   TInflatePath FPath;
+  TRasterRowWatch* FWatch;
   std::unique_ptr<TPngPicture> FPicture;
   TPixelTables FTables;
   bool FHavePalette = false;
@@ -187,13 +191,13 @@ class TPngReader {
 // file be refused once its image data has begun, once more with zlib alone:
 // a refusal then comes from the reference, with its message in its place. A
 // source that cannot be read twice is read with zlib alone.
-std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source, TInflatePath Path) {
+std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source, TInflatePath Path, TRasterRowWatch* Watch) {
   if (Path == TInflatePath::Fast && Source.CanRewind()) {
     try {
-      return TPngReader(Source, TInflatePath::Fast).Read();
+      return TPngReader(Source, TInflatePath::Fast, Watch).Read();
     } catch (const EFastInflateGaveUp&) {
     }
     Source.Rewind();
   }
-  return TPngReader(Source, TInflatePath::Zlib).Read();
+  return TPngReader(Source, TInflatePath::Zlib, Watch).Read();
 }

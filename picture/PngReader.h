@@ -6,6 +6,11 @@
 #include "picture/InflatePath.h"
 #include "picture/PngPicture.h"
 #include "picture/PngSource.h"
+#include "platform/RasterRowWatch.h"
 
+// Watch, when given, is told each row of a picture stored straight into its
+// raster (one pass, no alpha), on the thread that stores it, and is
+// restarted at each reading of the file.
 std::unique_ptr<TPngPicture> ReadPngPicture(TPngSource& Source,
-                                            TInflatePath Path = TInflatePath::Fast);
+                                            TInflatePath Path = TInflatePath::Fast,
+                                            TRasterRowWatch* Watch = nullptr);

@@ -29,7 +29,8 @@ constexpr std::chrono::microseconds RoomSpinLimit{2000}, DataSpinLimit{500};
 }  // namespace
 
 std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t RowBytes, std::size_t Step,
-                                                TRowConverter Convert, TPixelTables& Tables) {
+                                                TRowConverter Convert, TPixelTables& Tables,
+                                                TRasterRowWatch* Watch) {
   const std::uint64_t Bytes = std::uint64_t(Image.Pass.Height) * (1 + RowBytes);
   if (Bytes < LeastBytes || ProcessorCount() < LeastProcessors) return nullptr;
   // At least the row being restored, the one above it and one the inflate writes.
@@ -41,7 +42,7 @@ std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t R
     return nullptr;  // no room for it: the rows are taken as they come
   }
   std::unique_ptr<TRowFollower> Follower(
-      new TRowFollower(Image, RowBytes, Step, Convert, Tables, RingRows, std::move(Ring)));
+      new TRowFollower(Image, RowBytes, Step, Convert, Tables, Watch, RingRows, std::move(Ring)));
   // Row 0 has the raster made here, on the inflating thread. Should that
   // fail, it fails again where the rows taken as they come make it, after
   // the data of the first row, where any message of that data comes first.
@@ -60,12 +61,13 @@ std::unique_ptr<TRowFollower> TRowFollower::For(TPassImage& Image, std::size_t R
 }
 
 TRowFollower::TRowFollower(TPassImage& Image, std::size_t RowBytes, std::size_t Step, TRowConverter Convert,
-                           TPixelTables& Tables, std::size_t RingRows, TByteBlock Ring)
+                           TPixelTables& Tables, TRasterRowWatch* Watch, std::size_t RingRows, TByteBlock Ring)
     : FImage(Image),
       FRowBytes(RowBytes),
       FStep(Step),
       FConvert(Convert),
       FTables(Tables),
+      FWatch(Watch),
       FBytes(std::size_t(Image.Pass.Height) * (1 + RowBytes)),
       FRingRows(RingRows),
       FRing(std::move(Ring)),
@@ -114,7 +116,9 @@ void TRowFollower::Follow() {
     UnfilterRow(Line[0], Line + 1, Previous, FRowBytes, FStep);
     // Rows after the first are in the raster made for row 0: appending
     // them only finds their place.
-    FConvert(Line + 1, FImage.Pass.Width, Row == 0 ? FFirstTarget : FImage.Rows.AppendRow(), FTables);
+    std::uint8_t* const Stored = Row == 0 ? FFirstTarget : FImage.Rows.AppendRow();
+    FConvert(Line + 1, FImage.Pass.Width, Stored, FTables);
+    if (FWatch) FWatch->Stored(static_cast<std::int32_t>(Row), Stored, static_cast<std::int32_t>(FImage.Pass.Width));
     Previous = Line + 1;
     // The rows above this one are done with.
     FFreed.store(std::size_t(Row) * Stride, std::memory_order_release);

@@ -20,6 +20,7 @@
 #include "picture/PngPicture.h"
 #include "picture/PngPixels.h"
 #include "platform/Memory.h"
+#include "platform/RasterRowWatch.h"
 
 class TRowFollower {
  public:
@@ -27,8 +28,10 @@ class TRowFollower {
   // Step bytes a pixel, where the picture is large enough to pay for a
   // thread and a ring, and both can be had; none otherwise. Image's row
   // store must be stored as a raster.
+  // Watch, when given, is told each row stored, on the follower's thread.
   static std::unique_ptr<TRowFollower> For(TPassImage& Image, std::size_t RowBytes, std::size_t Step,
-                                           TRowConverter Convert, TPixelTables& Tables);
+                                           TRowConverter Convert, TPixelTables& Tables,
+                                           TRasterRowWatch* Watch = nullptr);
   TRowFollower(const TRowFollower&) = delete;
   TRowFollower& operator=(const TRowFollower&) = delete;
   // Finish()es.
@@ -46,7 +49,7 @@ class TRowFollower {
 
  private:
   TRowFollower(TPassImage& Image, std::size_t RowBytes, std::size_t Step, TRowConverter Convert,
-               TPixelTables& Tables, std::size_t RingRows, TByteBlock Ring);
+               TPixelTables& Tables, TRasterRowWatch* Watch, std::size_t RingRows, TByteBlock Ring);
   void Follow();
   // Whether the first Bytes bytes are written, waiting for them until the
   // inflate has written them or finished.
@@ -61,6 +64,7 @@ class TRowFollower {
   std::size_t FRowBytes, FStep;
   TRowConverter FConvert;
   TPixelTables& FTables;
+  TRasterRowWatch* FWatch;
   std::size_t FBytes;  // of the whole filtered image, filter bytes included
   std::size_t FRingRows;
   TByteBlock FRing;

@@ -173,8 +173,9 @@ TFreedBlocks& FreedBlocks() {
 // huge page at its first touch, here most of a millisecond, and a run's first
 // buffers (the samples, the file's, the inflate's: 953 KiB) each had one of
 // their own. Each block takes whole pieces of 64 KiB from the huge page in
-// use, and a freed one serves the next of its size; the pages are kept for
-// the program's life, a few of them at most.
+// use; freed ones serve later blocks, neighbours in one page joined, so that
+// a pass's buffers find room where the load's were before a fresh page is
+// had; the pages are kept for the program's life, a few of them at most.
 class TSharedPages {
  public:
   static constexpr std::size_t Piece = 64 * 1024;
@@ -183,12 +184,7 @@ class TSharedPages {
   void* Take(std::size_t Bytes) {
     const std::size_t Size = (Bytes + Piece - 1) & ~(Piece - 1);
     const std::lock_guard Hold(FLock);
-    const auto Found = std::find_if(FFree.begin(), FFree.end(), [&](const TBlock& Each) { return Each.Bytes == Size; });
-    if (Found != FFree.end()) {
-      void* Block = Found->Start;
-      FFree.erase(Found);
-      return Block;
-    }
+    if (void* Freed = TakeFreed(Size)) return Freed;
     if (FUsed + Size > HugePage) {
       if (FPages.size() == MostPages) return nullptr;
       FPages.reserve(MostPages);
@@ -202,16 +198,28 @@ class TSharedPages {
     return Block;
   }
 
-  // Whether Block came from these pages; it is then kept for the next block
-  // of its size, or, where there is no room to note it, left unused.
+  // Whether Block came from these pages; it is then kept for later blocks,
+  // or, where there is no room to note it, left unused.
   bool Give(void* Block, std::size_t Bytes) noexcept {
     const std::size_t Size = (Bytes + Piece - 1) & ~(Piece - 1);
-    const auto* At = static_cast<const std::uint8_t*>(Block);
+    auto* At = static_cast<std::uint8_t*>(Block);
     const std::lock_guard Hold(FLock);
     if (std::none_of(FPages.begin(), FPages.end(), [&](const std::uint8_t* Page) { return At >= Page && At < Page + HugePage; }))
       return false;
+    TBlock Freed{At, Size};
+    // Joined with a free neighbour before and one after it in the same page.
+    for (auto Each = FFree.begin(); Each != FFree.end();) {
+      const bool Before = Each->Start + Each->Bytes == Freed.Start && SamePage(Each->Start, Freed.Start);
+      const bool After = Freed.Start + Freed.Bytes == Each->Start && SamePage(Freed.Start, Each->Start);
+      if (!Before && !After) {
+        ++Each;
+        continue;
+      }
+      Freed = {Before ? Each->Start : Freed.Start, Freed.Bytes + Each->Bytes};
+      Each = FFree.erase(Each);
+    }
     try {
-      FFree.push_back({Block, Size});
+      FFree.push_back(Freed);
     } catch (const std::bad_alloc&) {
     }
     return true;
@@ -220,9 +228,31 @@ class TSharedPages {
  private:
   static constexpr std::size_t MostPages = 8;
   struct TBlock {
-    void* Start;
+    std::uint8_t* Start;
     std::size_t Bytes;
   };
+
+  static bool SamePage(const std::uint8_t* First, const std::uint8_t* Second) {
+    return reinterpret_cast<std::uintptr_t>(First) / HugePage == reinterpret_cast<std::uintptr_t>(Second) / HugePage;
+  }
+
+  // A freed block of Size bytes: one of just that size, else the start of
+  // the first larger one, the rest of which stays free.
+  void* TakeFreed(std::size_t Size) {
+    auto Found = std::find_if(FFree.begin(), FFree.end(), [&](const TBlock& Each) { return Each.Bytes == Size; });
+    if (Found == FFree.end())
+      Found = std::find_if(FFree.begin(), FFree.end(), [&](const TBlock& Each) { return Each.Bytes > Size; });
+    if (Found == FFree.end()) return nullptr;
+    std::uint8_t* const Block = Found->Start;
+    if (Found->Bytes == Size) {
+      FFree.erase(Found);
+    } else {
+      Found->Start += Size;
+      Found->Bytes -= Size;
+    }
+    return Block;
+  }
+
   std::mutex FLock;
   std::vector<std::uint8_t*> FPages;
   std::size_t FUsed = HugePage;  // of the last page

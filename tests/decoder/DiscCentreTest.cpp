@@ -1,6 +1,7 @@
 // The centroid of the dark pixels of the centre window.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -31,6 +32,25 @@ TEST_P(DiscCentre, IsTheCentroidOfTheDarkPixelsInTheWindow) {
   TTestRaster Raster(Case.Width, Case.Height, 20);
   for (const TDarkPixel& Pixel : Case.Pixels) Raster.SetRed(Pixel.Row, Pixel.Column, Pixel.Red);
   const TCentre Centre = FindDiscCentre(Raster.View());
+  EXPECT_EQ(Centre.Row, Case.Row);
+  EXPECT_EQ(Centre.Column, Case.Column);
+}
+
+// Told as a reader stores them, after a first reading of other rows that
+// gave up.
+TEST_P(DiscCentre, IsTheSameCountedAsTheRowsAreStored) {
+  const TCentreCase& Case = GetParam();
+  TTestRaster Raster(Case.Width, Case.Height, 20);
+  for (const TDarkPixel& Pixel : Case.Pixels) Raster.SetRed(Pixel.Row, Pixel.Column, Pixel.Red);
+  const TTestRaster Dark(Case.Width, Case.Height, 0);
+  TDarkRowCount Count;
+  Count.Restart();
+  for (std::int32_t Row = 0; Row < Case.Height / 2; ++Row) Count.Stored(Row, Dark.View().Rows[Row], Case.Width);
+  Count.Restart();
+  for (std::int32_t Row = 0; Row < Case.Height; ++Row) Count.Stored(Row, Raster.View().Rows[Row], Case.Width);
+  const std::optional<TDarkSums> Sums = Count.SumsOf(Case.Width, Case.Height);
+  ASSERT_TRUE(Sums.has_value());
+  const TCentre Centre = CentreOfDarkPixels(*Sums);
   EXPECT_EQ(Centre.Row, Case.Row);
   EXPECT_EQ(Centre.Column, Case.Column);
 }
@@ -111,4 +131,21 @@ TEST(DarkRowScan, VectorisedRowsCountAsThePlainLoop) {
       ASSERT_EQ(Actual.ColumnSum, Expected.ColumnSum) << First << " to " << Last;
     }
   }
+}
+
+// Sums that are not of every row of the raster the pass reads, once and in
+// order, are not given: the pass counts that raster itself.
+TEST(DarkRowCount, GivesNoSumsButForEveryRowOfTheRasterInOrder) {
+  const TTestRaster Raster(600, 600, 0);
+  const auto Told = [&](std::initializer_list<std::int32_t> Rows, std::int32_t Width) {
+    TDarkRowCount Count;
+    Count.Restart();
+    for (const std::int32_t Row : Rows) Count.Stored(Row, Raster.View().Rows[Row], Width);
+    return Count.SumsOf(600, 3);
+  };
+  EXPECT_TRUE(Told({0, 1, 2}, 600).has_value());
+  EXPECT_FALSE(Told({0, 1}, 600).has_value()) << "a row missing";
+  EXPECT_FALSE(Told({0, 1, 2, 3}, 600).has_value()) << "a row too many";
+  EXPECT_FALSE(Told({0, 2, 1}, 600).has_value()) << "out of order";
+  EXPECT_FALSE(Told({0, 1, 2}, 599).has_value()) << "another width";
 }

@@ -128,9 +128,10 @@ TEST(FastUnwrapping, PassesOverSomeColumnsEqualTheExtendedRowsThere) {
   }
 }
 
-// Each instruction set's coordinates, row by row, over many centres (x.5,
-// x.25, whole, mixed, thirds, random) on a sample of rows that includes row 0
-// (whole radii), the rows around the quarter turns and the last rows.
+// Each instruction set's coordinates, a group of rows at a time, over many
+// centres (x.5, x.25, whole, mixed, thirds, random) on a sample of groups that
+// includes row 0 (whole radii), the rows around the quarter turns and the
+// last rows, single rows among them.
 TEST(FastUnwrapping, EveryKernelGivesTheExtendedRows) {
   const std::int32_t Height = UnwrappedHeightFor(SampleRate);
   const TSchedule Schedule = ScheduleFor(SampleRate);
@@ -139,13 +140,20 @@ TEST(FastUnwrapping, EveryKernelGivesTheExtendedRows) {
       const TSourceShape Shape = *FilteredShape(NoiseRaster().View(), Centre, Schedule, Height);
       SCOPED_TRACE(testing::Message() << Case.Name << " centre " << double(Centre.Row) << ", " << double(Centre.Column));
       for (std::int32_t Row = 0; Row < Height; Row += (Row % 2756 < 3 || Row > Height - 3) ? 1 : 97) {
-        std::vector<std::uint8_t> Expected(UnwrappedWidth), Actual(UnwrappedWidth);
+        const std::int32_t Count = std::min({RowsPerGroup, Height - Row, 1 + Row % RowsPerGroup});
+        std::vector<std::uint8_t> Expected(std::size_t(Count) * UnwrappedWidth), Actual(Expected.size());
         TColumnMeans ExpectedSums{}, ActualSums{};
         TFilterCounts Counts;
-        UnwrapRow(NoiseRaster().View(), Centre, Schedule, Row, Expected.data(), ExpectedSums);
-        UnwrapRowFiltered(NoiseRaster().View(), Shape, Centre, Schedule, Row, Actual.data(), ActualSums, Case.Kernel,
-                          Counts);
-        ASSERT_EQ(Actual, Expected) << "row " << Row;
+        std::uint8_t* Targets[RowsPerGroup];
+        for (std::int32_t At = 0; At < Count; ++At) {
+          UnwrapRow(NoiseRaster().View(), Centre, Schedule, Row + At, Expected.data() + At * UnwrappedWidth,
+                    ExpectedSums);
+          Targets[At] = Actual.data() + At * UnwrappedWidth;
+        }
+        UnwrapRowsFiltered(NoiseRaster().View(), Shape, Centre, Schedule, {Row, Row + Count}, Targets, ActualSums,
+                           Case.Kernel, Counts);
+        ASSERT_EQ(Actual, Expected) << "rows " << Row << " to " << Row + Count - 1;
+        ASSERT_EQ(ActualSums, ExpectedSums) << "rows " << Row << " to " << Row + Count - 1;
       }
     }
 }
@@ -167,7 +175,8 @@ TEST(FastUnwrapping, FallbackFiresOnTheStepsAndNowhereElse) {
       TColumnMeans Sums{};
       TFilterCounts Counts;
       const TSourceShape Shape = *FilteredShape(NoiseRaster().View(), Expect.Centre, Schedule, 1);
-      UnwrapRowFiltered(NoiseRaster().View(), Shape, Expect.Centre, Schedule, 0, Row.data(), Sums, Case.Kernel, Counts);
+      std::uint8_t* const Target = Row.data();
+      UnwrapRowsFiltered(NoiseRaster().View(), Shape, Expect.Centre, Schedule, {0, 1}, &Target, Sums, Case.Kernel, Counts);
       EXPECT_EQ(Counts.Redone, Expect.Redone) << double(Expect.Centre.Row) << ", " << double(Expect.Centre.Column);
     }
 }

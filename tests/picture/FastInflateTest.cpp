@@ -166,3 +166,56 @@ TEST(FastInflate, LargePicturesGiveZlibsOutcomeWhileAnotherThreadStoresTheRows) 
     EXPECT_EQ(Read(Whole, TInflatePath::Fast).Rewinds, 0) << Picture.Name;
   }
 }
+
+// Each row as the reader stores it, for a caller that reads them while the
+// rest loads.
+class TRecordedRows final : public TRasterRowWatch {
+ public:
+  void Restart() override {
+    ++Restarts;
+    Rows.clear();
+  }
+  void Stored(std::int32_t Row, const std::uint8_t* Pixels, std::int32_t Width) override {
+    Numbers.push_back(Row);
+    Rows.insert(Rows.end(), Pixels, Pixels + 3 * std::size_t(Width));
+  }
+  int Restarts = 0;
+  std::vector<std::int32_t> Numbers;  // every row told, restarts or not
+  TBytes Rows;                        // the bytes told since the last restart
+};
+
+// The rows told since the last reading began are the picture's, each once
+// in order, where it is stored straight into its raster (on the follower's
+// thread for the large one, where the machine has four processors or more);
+// a picture composed over the raster tells none.
+TEST(FastInflate, TellsAWatchTheRowsOfTheReadingThatStands) {
+  const TBytes Rows = ImageRows();
+  const TBytes Whole = Compressed(Rows, 15);
+  struct TCase {
+    const char* Name;
+    TBytes File;
+    int Readings;
+    bool Told;
+  };
+  const TCase Cases[] = {
+      {"truecolour", PictureWithStream({Whole}), 1, true},
+      {"read again with zlib", PictureWithStream({Cut(Whole, 0, Whole.size() - 4), Cut(Whole, Whole.size() - 4, Whole.size())}), 2, true},
+      {"large truecolour", EncodePng(PatternImage(1400, 1100, 8, 2)), 1, true},
+      {"with alpha", EncodePng(PatternImage(40, 30, 8, 6)), 1, false},
+  };
+  for (const TCase& Case : Cases) {
+    TRecordedRows Watch;
+    TCountingSource Source(Case.File);
+    const auto Picture = ReadPngPicture(Source, TInflatePath::Fast, &Watch);
+    EXPECT_EQ(Watch.Restarts, Case.Readings) << Case.Name;
+    if (!Case.Told) {
+      EXPECT_TRUE(Watch.Numbers.empty()) << Case.Name;
+      continue;
+    }
+    const TOutcome Drawn = Read(Case.File, TInflatePath::Zlib);
+    EXPECT_TRUE(Watch.Rows == Drawn.Raster) << Case.Name;
+    const std::int32_t Height = static_cast<std::int32_t>(Picture->Header.Height);
+    for (std::int32_t Row = 0; Row < Height; ++Row)
+      ASSERT_EQ(Watch.Numbers.at(Watch.Numbers.size() - std::size_t(Height) + std::size_t(Row)), Row) << Case.Name;
+  }
+}

@@ -134,4 +134,28 @@ TEST(LargeBlocks, BelowAHalfHugePageShareHugePages) {
   EXPECT_EQ(AllocateBytes(LargeBlockBytes).get(), Freed);
 }
 
+// A run's load frees its two buffers of a quarter of a megabyte, and its
+// pass then asks for 441,000 bytes: the two freed neighbours serve it, so
+// that the pass does not have the kernel clear a fresh huge page; freed in
+// turn, it joins what was left of them.
+TEST(LargeBlocks, FreedNeighboursJoinToServeALargerBlock) {
+  constexpr std::size_t Quarter = LargeBlockBytes;
+  std::vector<TByteBlock> Blocks;
+  while (Blocks.size() < 40) {
+    Blocks.push_back(AllocateBytes(Quarter));
+    if (Blocks.size() >= 2 && Blocks[Blocks.size() - 2].get() + Quarter == Blocks.back().get()) break;
+  }
+  ASSERT_LT(Blocks.size(), 40u) << "no two neighbours";
+  std::uint8_t* const First = Blocks[Blocks.size() - 2].get();
+  Blocks[Blocks.size() - 1].reset();
+  Blocks[Blocks.size() - 2].reset();
+  TByteBlock Joined = AllocateBytes(441000);
+  EXPECT_EQ(Joined.get(), First);
+  std::memset(Joined.get(), 7, 441000);
+  Joined.reset();
+  const TByteBlock Both = AllocateBytes(2 * Quarter);
+  EXPECT_EQ(Both.get(), First);
+  std::memset(Both.get(), 8, 2 * Quarter);
+}
+
 }  // namespace
