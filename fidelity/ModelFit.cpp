@@ -125,15 +125,10 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
     if (Across == 0 || Weight == 0) return;
     Used.clear();
     Terms.clear();
-    const double Reach = Part.Along.Reach();
-    const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(Anchor.At - Reach)));
-    const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(Anchor.At + Reach)));
-    for (std::int32_t Sample = First; Sample < End; ++Sample) {
-      const int Bin = Part.Along.BinOf(Sample - Anchor.At);
-      if (Bin < 0) continue;
+    ForEachKernelBin(Part.Along, Anchor.At, [&](std::int32_t Sample, int Bin) {
       Used.push_back(Bin);
       Terms.push_back(Across * DrawnGrey(Model, Sound, Sample));
-    }
+    });
     const double Target = Pixel.Value - Model.Gap;
     // The bins rise with the samples: the upper half is added, the lower
     // one mirrored after.

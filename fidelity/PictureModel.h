@@ -33,6 +33,8 @@
 // show is settled by the format: a pixel's anchor is where its ray is, so
 // the kernel is taken as it fits, without a lag of whole samples.
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "fidelity/TrackLayout.h"
@@ -88,6 +90,37 @@ class TAlongKernel {
   void Update();
   double SupportLow() const { return FSupportLow; }
   double SupportHigh() const { return FSupportHigh; }
+  // The kernel as a pixel sees it. Sample Whole + k lies k - f from an
+  // anchor at Whole + f (f in [0, 1)), in the kernel's eighth
+  // floor(8 (k - f + reach)), which is 8 (k + reach) - ceil(8 f) exactly:
+  // it is the same for every f within one eighth of a sample. So the
+  // samples a pixel sees, their weights and their bins are listed once for
+  // each value of ceil(8 f), and a pixel only finds its own.
+  struct TPlace {
+    bool Near;           // some sample of the sound lies within the reach
+    std::int32_t Whole;  // the sample Offset counts from
+    int Eighth;          // the anchor's eighth past it
+  };
+  TPlace PlaceOf(double At) const {
+    if (!(At > -FReach - 1 && At < SoundSamples + FReach + 1)) return {false, 0, 0};
+    const double Whole = std::floor(At);
+    const auto Eighth = static_cast<int>(std::ceil((At - Whole) * FinePerSample));
+    const auto First = static_cast<std::int32_t>(Whole);
+    return Eighth == FinePerSample ? TPlace{true, First + 1, 0} : TPlace{true, First, Eighth};
+  }
+  // Ordered by Offset.
+  struct TTap {
+    std::int32_t Offset;
+    double Weight;
+  };
+  struct TBinTap {
+    std::int32_t Offset;
+    int Bin;
+  };
+  // The samples of nonzero weight.
+  const std::vector<TTap>& TapsAt(int Eighth) const { return FTaps[static_cast<std::size_t>(Eighth)]; }
+  // Every sample within the reach, whatever its weight.
+  const std::vector<TBinTap>& BinsAt(int Eighth) const { return FBinTaps[static_cast<std::size_t>(Eighth)]; }
   // The weight a constant sound gets, and where the weights' middle lies in
   // samples: over anchors between samples, or at whole ones (a ray
   // painter's).
@@ -96,12 +129,19 @@ class TAlongKernel {
 
  private:
   int CoarseBins() const { return static_cast<int>((FReach - FineReach) * CoarsePerSample); }
+  // Visit(Offset, Eighth) for each sample of an anchor in AnchorEighth
+  // (TPlace) that lies within the reach, with the kernel's eighth it falls in.
+  template <class TVisit>
+  void ForEachEighthSeen(int AnchorEighth, TVisit&& Visit) const;
   double FReach;
   std::vector<double> FWeights;
   std::vector<int> FBinOfEighth;  // every bin's edges lie on eighths of a sample
   std::vector<double> FSeen;      // the weight of each eighth of a sample
   double FSupportLow, FSupportHigh;
+  std::array<std::vector<TTap>, FinePerSample> FTaps;
+  std::array<std::vector<TBinTap>, FinePerSample> FBinTaps;
 };
+
 
 // The profile across the band, in quarter pixels out to the kept reach.
 class TAcrossProfile {
@@ -160,27 +200,64 @@ struct TPixelAnchor {
   double Across;
   double Information;
 };
-TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel);
+inline TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel) {
+  double At = Pixel.Position;
+  int Profile = 0;
+  const std::int32_t Landing = Pixel.First < 0 ? -1 : Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last();
+  if (Model.Anchor != TDrawingAnchor::PixelCentre) {
+    if (Landing >= 0)
+      At = Landing;
+    else
+      Profile = 1;
+  }
+  const TAcrossProfile& Across = Part.Across[static_cast<std::size_t>(Profile)];
+  const int Bin = Across.BinOf(Pixel.Across);
+  if (Bin < 0) return {At, Profile, 0, 0};
+  return {At, Profile, Across[Bin], 1 / Across.Noise(Bin)};
+}
 
 // Calls Visit(Sample, Weight) for every sample of the sound the pixel's
 // kernel reaches; samples beyond the sound's ends show the gap.
 template <class TVisit>
 void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
-  const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(At + Along.SupportLow())));
-  const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(At + Along.SupportHigh())));
-  for (std::int32_t Sample = First; Sample < End; ++Sample) {
-    const double Weight = Along.At(Sample - At);
-    if (Weight != 0) Visit(Sample, Weight);
+  const TAlongKernel::TPlace Place = Along.PlaceOf(At);
+  if (!Place.Near) return;
+  for (const TAlongKernel::TTap& Tap : Along.TapsAt(Place.Eighth)) {
+    const std::int32_t Sample = Place.Whole + Tap.Offset;
+    if (Sample >= 0 && Sample < SoundSamples) Visit(Sample, Tap.Weight);
+  }
+}
+
+// Calls Visit(Sample, Bin) for every sample of the sound within the
+// kernel's reach of a pixel anchored at At.
+template <class TVisit>
+void ForEachKernelBin(const TAlongKernel& Along, double At, TVisit&& Visit) {
+  const TAlongKernel::TPlace Place = Along.PlaceOf(At);
+  if (!Place.Near) return;
+  for (const TAlongKernel::TBinTap& Tap : Along.BinsAt(Place.Eighth)) {
+    const std::int32_t Sample = Place.Whole + Tap.Offset;
+    if (Sample >= 0 && Sample < SoundSamples) Visit(Sample, Tap.Bin);
   }
 }
 
 // What the kernel makes of Sound at a pixel anchored at At, about the gap's
 // grey: the sum over samples j of along(j - At) x (20 + x(j) - gap).
-double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound);
+inline double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
+  double Sum = 0;
+  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
+    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
+  });
+  return Sum;
+}
 
 // The pixel's grey under Model for Sound.
-double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
-                     const std::vector<double>& Sound);
+inline double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
+                            const std::vector<double>& Sound) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+  if (Anchor.Across == 0) return Model.Gap;
+  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
+}
 
 // How far the model misses the pixels: the mean over the kept pixels of
 // Zones of s^2 log(1 + m^2 / s^2), m a pixel's miss and s three times the
