@@ -173,9 +173,7 @@ void ForBinnedPixels(const TPictureModel& Model, const TTrackPixels& Track, int 
   const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
   ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-    const auto Profile = static_cast<std::size_t>(Anchor.Profile);
-    const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
-    if (Bin >= 0) Visit(Pixel, At, Anchor, Profile, Bin);
+    if (Anchor.Bin >= 0) Visit(Pixel, At, Anchor, static_cast<std::size_t>(Anchor.Profile), Anchor.Bin);
   });
 }
 
@@ -225,20 +223,19 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
   TPixelTrust Trust(Track.Pixels.size(), 0);
   TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
     if (!Zones[static_cast<std::size_t>(Zone)]) return;
+    TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
     std::vector<float> Squares;
-    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int Turn) {
-      const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
+    Squares.reserve(Track.TurnStart[(Zone + 1) * TurnsPerZone] - Track.TurnStart[Zone * TurnsPerZone]);
+    TBinSums Sums(Part);  // of squared misses, and of pixels
+    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+      const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+      const double Miss = Pixel.Value - PredictedGrey(Model, Part, Anchor, Sound);
       Trust[At] = static_cast<float>(Miss * Miss);
       Squares.push_back(Trust[At]);
+      if (Anchor.Bin >= 0) Sums.Add(static_cast<std::size_t>(Anchor.Profile), Anchor.Bin, Trust[At], 1);
     });
-    TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
     if (!Squares.empty()) Part.NoisePower = std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
     // Each bin's grain: the mean square it leaves, at the least the zone's.
-    TBinSums Sums(Part);  // of squared misses, and of pixels
-    ForBinnedPixels(Model, Track, Zone,
-                    [&](const TTrackPixel&, std::size_t At, const TPixelAnchor&, std::size_t Profile, int Bin) {
-                      Sums.Add(Profile, Bin, Trust[At], 1);
-                    });
     for (std::size_t Profile = 0; Profile < 2; ++Profile)
       for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
         const double Count = Sums.Second[Profile][static_cast<std::size_t>(Bin)];

@@ -146,12 +146,6 @@ TAcrossProfile::TAcrossProfile(double BandWidth, double Reach)
   FNoise.assign(FWeights.size(), 1);
 }
 
-int TAcrossProfile::BinOf(double Across) const {
-  const double At = (Across + FHalf) * PerPixel;
-  if (!(At >= 0 && At < static_cast<double>(FWeights.size()))) return -1;
-  return static_cast<int>(At);
-}
-
 void TAcrossProfile::SetHardEdges(double BandWidth) {
   for (int Bin = 0; Bin < Bins(); ++Bin)
     FWeights[static_cast<std::size_t>(Bin)] = std::abs(BinMiddle(Bin)) < BandWidth / 2 ? 1 : 0;

@@ -152,7 +152,11 @@ class TAcrossProfile {
   TAcrossProfile(double BandWidth = 1, double Reach = 1);
   double Half() const { return FHalf; }
   int Bins() const { return static_cast<int>(FWeights.size()); }
-  int BinOf(double Across) const;
+  int BinOf(double Across) const {
+    const double At = (Across + FHalf) * PerPixel;
+    if (!(At >= 0 && At < static_cast<double>(FWeights.size()))) return -1;
+    return static_cast<int>(At);
+  }
   double BinMiddle(int Bin) const { return -FHalf + (Bin + 0.5) / PerPixel; }
   double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
   double operator[](int Bin) const { return FWeights[static_cast<std::size_t>(Bin)]; }
@@ -197,6 +201,7 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
 struct TPixelAnchor {
   double At;
   int Profile;
+  int Bin;  // of the profile; -1 beyond its reach
   double Across;
   double Information;
 };
@@ -212,8 +217,8 @@ inline TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part,
   }
   const TAcrossProfile& Across = Part.Across[static_cast<std::size_t>(Profile)];
   const int Bin = Across.BinOf(Pixel.Across);
-  if (Bin < 0) return {At, Profile, 0, 0};
-  return {At, Profile, Across[Bin], 1 / Across.Noise(Bin)};
+  if (Bin < 0) return {At, Profile, Bin, 0, 0};
+  return {At, Profile, Bin, Across[Bin], 1 / Across.Noise(Bin)};
 }
 
 // Calls Visit(Sample, Weight) for every sample of the sound the pixel's
@@ -250,13 +255,18 @@ inline double AlongSum(const TPictureModel& Model, const TZoneModel& Part, doubl
   return Sum;
 }
 
+// The grey under Model for Sound of a pixel of Part anchored at Anchor.
+inline double PredictedGrey(const TPictureModel& Model, const TZoneModel& Part, const TPixelAnchor& Anchor,
+                            const std::vector<double>& Sound) {
+  if (Anchor.Across == 0) return Model.Gap;
+  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
+}
+
 // The pixel's grey under Model for Sound.
 inline double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
                             const std::vector<double>& Sound) {
   const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
-  const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-  if (Anchor.Across == 0) return Model.Gap;
-  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
+  return PredictedGrey(Model, Part, AnchorOf(Model, Part, Pixel), Sound);
 }
 
 // How far the model misses the pixels: the mean over the kept pixels of
