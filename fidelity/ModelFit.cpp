@@ -110,35 +110,78 @@ void ForZonePixels(const TTrackPixels& Track, int Zone, std::size_t Stride, TVis
       Visit(Track.Pixels[At], At, Turn);
 }
 
+// A zone's normal equations for its kernel's bins. Every pixel whose
+// anchor lies in one eighth past a whole sample sees the same bins in the
+// same order (TAlongKernel::BinsAt), so its products are gathered in one
+// contiguous triangle per eighth and folded into the bins' matrix once
+// the pixels are in.
+class TKernelNormal {
+ public:
+  explicit TKernelNormal(const TAlongKernel& Along) : FAlong(Along) {
+    for (int Eighth = 0; Eighth < TAlongKernel::FinePerSample; ++Eighth) {
+      const std::size_t Taps = Along.BinsAt(Eighth).size();
+      FProducts[static_cast<std::size_t>(Eighth)].assign(Taps * Taps, 0);
+      FRight[static_cast<std::size_t>(Eighth)].assign(Taps, 0);
+    }
+  }
+
+  // Terms: each tap's share of the pixel per unit weight, 0 off the sound.
+  void Add(int Eighth, const std::vector<double>& Terms, double Weight, double Target) {
+    const std::size_t Taps = Terms.size();
+    double* Products = FProducts[static_cast<std::size_t>(Eighth)].data();
+    double* Right = FRight[static_cast<std::size_t>(Eighth)].data();
+    for (std::size_t Row = 0; Row < Taps; ++Row) {
+      const double Term = Weight * Terms[Row];
+      Right[Row] += Term * Target;
+      double* ProductRow = Products + Row * Taps;
+      for (std::size_t Column = Row; Column < Taps; ++Column) ProductRow[Column] += Term * Terms[Column];
+    }
+  }
+
+  // The bins rise with the taps: the upper half is filled, the lower one
+  // mirrored.
+  void Fold(Eigen::MatrixXd& Normal, Eigen::VectorXd& Right) const {
+    Normal.setZero(FAlong.Bins(), FAlong.Bins());
+    Right.setZero(FAlong.Bins());
+    for (int Eighth = 0; Eighth < TAlongKernel::FinePerSample; ++Eighth) {
+      const std::vector<TAlongKernel::TBinTap>& Taps = FAlong.BinsAt(Eighth);
+      const std::vector<double>& Products = FProducts[static_cast<std::size_t>(Eighth)];
+      for (std::size_t Row = 0; Row < Taps.size(); ++Row) {
+        Right(Taps[Row].Bin) += FRight[static_cast<std::size_t>(Eighth)][Row];
+        for (std::size_t Column = Row; Column < Taps.size(); ++Column)
+          Normal(Taps[Row].Bin, Taps[Column].Bin) += Products[Row * Taps.size() + Column];
+      }
+    }
+    Normal.triangularView<Eigen::StrictlyLower>() = Normal.transpose();
+  }
+
+ private:
+  const TAlongKernel& FAlong;
+  std::array<std::vector<double>, TAlongKernel::FinePerSample> FProducts, FRight;
+};
+
 void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
               const TPixelTrust& Trust, int Zone) {
   TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
   const int Bins = Part.Along.Bins();
-  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Bins, Bins);
-  Eigen::VectorXd Right = Eigen::VectorXd::Zero(Bins);
-  std::vector<int> Used;
+  TKernelNormal Gathered(Part.Along);
   std::vector<double> Terms;
   ForZonePixels(Track, Zone, KernelStride, [&](const TTrackPixel& Pixel, std::size_t At, int) {
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
     const double Across = Anchor.Across;
     const double Weight = Trust[At] * Anchor.Information;
-    if (Across == 0 || Weight == 0) return;
-    Used.clear();
+    const TAlongKernel::TPlace Place = Part.Along.PlaceOf(Anchor.At);
+    if (Across == 0 || Weight == 0 || !Place.Near) return;
     Terms.clear();
-    ForEachKernelBin(Part.Along, Anchor.At, [&](std::int32_t Sample, int Bin) {
-      Used.push_back(Bin);
-      Terms.push_back(Across * DrawnGrey(Model, Sound, Sample));
-    });
-    const double Target = Pixel.Value - Model.Gap;
-    // The bins rise with the samples: the upper half is added, the lower
-    // one mirrored after.
-    for (std::size_t Row = 0; Row < Used.size(); ++Row) {
-      const double Term = Weight * Terms[Row];
-      Right(Used[Row]) += Term * Target;
-      for (std::size_t Column = Row; Column < Used.size(); ++Column) Normal(Used[Row], Used[Column]) += Term * Terms[Column];
+    for (const TAlongKernel::TBinTap& Tap : Part.Along.BinsAt(Place.Eighth)) {
+      const std::int32_t Sample = Place.Whole + Tap.Offset;
+      Terms.push_back(Sample >= 0 && Sample < SoundSamples ? Across * DrawnGrey(Model, Sound, Sample) : 0);
     }
+    Gathered.Add(Place.Eighth, Terms, Weight, Pixel.Value - Model.Gap);
   });
-  Normal.triangularView<Eigen::StrictlyLower>() = Normal.transpose();
+  Eigen::MatrixXd Normal;
+  Eigen::VectorXd Right;
+  Gathered.Fold(Normal, Right);
   const double Diagonal = Normal.diagonal().sum() / Bins;
   if (!(Diagonal > 0)) return;
   for (int Bin = 0; Bin < Bins; ++Bin) {

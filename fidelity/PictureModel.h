@@ -233,17 +233,6 @@ void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
   }
 }
 
-// Calls Visit(Sample, Bin) for every sample of the sound within the
-// kernel's reach of a pixel anchored at At.
-template <class TVisit>
-void ForEachKernelBin(const TAlongKernel& Along, double At, TVisit&& Visit) {
-  const TAlongKernel::TPlace Place = Along.PlaceOf(At);
-  if (!Place.Near) return;
-  for (const TAlongKernel::TBinTap& Tap : Along.BinsAt(Place.Eighth)) {
-    const std::int32_t Sample = Place.Whole + Tap.Offset;
-    if (Sample >= 0 && Sample < SoundSamples) Visit(Sample, Tap.Bin);
-  }
-}
 
 // What the kernel makes of Sound at a pixel anchored at At, about the gap's
 // grey: the sum over samples j of along(j - At) x (20 + x(j) - gap).
