@@ -126,15 +126,14 @@ class TKernelNormal {
   }
 
   // Terms: each tap's share of the pixel per unit weight, 0 off the sound.
-  void Add(int Eighth, const std::vector<double>& Terms, double Weight, double Target) {
-    const std::size_t Taps = Terms.size();
+  void Add(int Eighth, const Eigen::VectorXd& Terms, double Weight, double Target) {
+    const Eigen::Index Taps = Terms.size();
     double* Products = FProducts[static_cast<std::size_t>(Eighth)].data();
     double* Right = FRight[static_cast<std::size_t>(Eighth)].data();
-    for (std::size_t Row = 0; Row < Taps; ++Row) {
-      const double Term = Weight * Terms[Row];
+    for (Eigen::Index Row = 0; Row < Taps; ++Row) {
+      const double Term = Weight * Terms(Row);
       Right[Row] += Term * Target;
-      double* ProductRow = Products + Row * Taps;
-      for (std::size_t Column = Row; Column < Taps; ++Column) ProductRow[Column] += Term * Terms[Column];
+      Eigen::Map<Eigen::VectorXd>(Products + Row * Taps + Row, Taps - Row) += Term * Terms.tail(Taps - Row);
     }
   }
 
@@ -165,17 +164,18 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
   TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
   const int Bins = Part.Along.Bins();
   TKernelNormal Gathered(Part.Along);
-  std::vector<double> Terms;
+  Eigen::VectorXd Terms;
   ForZonePixels(Track, Zone, KernelStride, [&](const TTrackPixel& Pixel, std::size_t At, int) {
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
     const double Across = Anchor.Across;
     const double Weight = Trust[At] * Anchor.Information;
     const TAlongKernel::TPlace Place = Part.Along.PlaceOf(Anchor.At);
     if (Across == 0 || Weight == 0 || !Place.Near) return;
-    Terms.clear();
-    for (const TAlongKernel::TBinTap& Tap : Part.Along.BinsAt(Place.Eighth)) {
-      const std::int32_t Sample = Place.Whole + Tap.Offset;
-      Terms.push_back(Sample >= 0 && Sample < SoundSamples ? Across * DrawnGrey(Model, Sound, Sample) : 0);
+    const std::vector<TAlongKernel::TBinTap>& Taps = Part.Along.BinsAt(Place.Eighth);
+    Terms.resize(static_cast<Eigen::Index>(Taps.size()));
+    for (std::size_t Tap = 0; Tap < Taps.size(); ++Tap) {
+      const std::int32_t Sample = Place.Whole + Taps[Tap].Offset;
+      Terms(static_cast<Eigen::Index>(Tap)) = Sample >= 0 && Sample < SoundSamples ? Across * DrawnGrey(Model, Sound, Sample) : 0;
     }
     Gathered.Add(Place.Eighth, Terms, Weight, Pixel.Value - Model.Gap);
   });
