@@ -103,10 +103,15 @@ class TAlongKernel {
   };
   TPlace PlaceOf(double At) const {
     if (!(At > -FReach - 1 && At < SoundSamples + FReach + 1)) return {false, 0, 0};
-    const double Whole = std::floor(At);
-    const auto Eighth = static_cast<int>(std::ceil((At - Whole) * FinePerSample));
-    const auto First = static_cast<std::int32_t>(Whole);
-    return Eighth == FinePerSample ? TPlace{true, First + 1, 0} : TPlace{true, First, Eighth};
+    // Floor and ceiling through conversions that truncate, which the
+    // processors all have in one instruction (std::floor is a call without
+    // SSE4.1), the same values.
+    auto Whole = static_cast<std::int32_t>(At);
+    if (Whole > At) --Whole;
+    const double Eighths = (At - Whole) * FinePerSample;
+    auto Eighth = static_cast<int>(Eighths);
+    if (Eighth < Eighths) ++Eighth;
+    return Eighth == FinePerSample ? TPlace{true, Whole + 1, 0} : TPlace{true, Whole, Eighth};
   }
   // Ordered by Offset.
   struct TTap {
