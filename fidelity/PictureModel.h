@@ -226,26 +226,18 @@ inline TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part,
   return {At, Profile, Bin, Across[Bin], 1 / Across.Noise(Bin)};
 }
 
-// Calls Visit(Sample, Weight) for every sample of the sound the pixel's
-// kernel reaches; samples beyond the sound's ends show the gap.
-template <class TVisit>
-void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
-  const TAlongKernel::TPlace Place = Along.PlaceOf(At);
-  if (!Place.Near) return;
-  for (const TAlongKernel::TTap& Tap : Along.TapsAt(Place.Eighth)) {
-    const std::int32_t Sample = Place.Whole + Tap.Offset;
-    if (Sample >= 0 && Sample < SoundSamples) Visit(Sample, Tap.Weight);
-  }
-}
-
-
 // What the kernel makes of Sound at a pixel anchored at At, about the gap's
-// grey: the sum over samples j of along(j - At) x (20 + x(j) - gap).
+// grey: the sum over samples j of along(j - At) x (20 + x(j) - gap);
+// samples beyond the sound's ends show the gap.
 inline double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
+  const TAlongKernel::TPlace Place = Part.Along.PlaceOf(At);
+  if (!Place.Near) return 0;
+  const double Gap = Model.Gap;
   double Sum = 0;
-  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
-    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
-  });
+  for (const TAlongKernel::TTap& Tap : Part.Along.TapsAt(Place.Eighth)) {
+    const std::int32_t Sample = Place.Whole + Tap.Offset;
+    if (Sample >= 0 && Sample < SoundSamples) Sum += Tap.Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap);
+  }
   return Sum;
 }
 
