@@ -33,7 +33,6 @@
 // show is settled by the format: a pixel's anchor is where its ray is, so
 // the kernel is taken as it fits, without a lag of whole samples.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -103,9 +102,9 @@ class TAlongKernel {
   };
   TPlace PlaceOf(double At) const {
     if (!(At > -FReach - 1 && At < SoundSamples + FReach + 1)) return {false, 0, 0};
-    // Floor and ceiling through conversions that truncate, which the
-    // processors all have in one instruction (std::floor is a call without
-    // SSE4.1), the same values.
+    // Floor and ceiling through conversions that truncate, one instruction
+    // each on every x86-64, where std::floor and std::ceil take a dozen
+    // without SSE4.1; the same values.
     auto Whole = static_cast<std::int32_t>(At);
     if (Whole > At) --Whole;
     const double Eighths = (At - Whole) * FinePerSample;
@@ -146,7 +145,6 @@ class TAlongKernel {
   std::array<std::vector<TTap>, FinePerSample> FTaps;
   std::array<std::vector<TBinTap>, FinePerSample> FBinTaps;
 };
-
 
 // The profile across the band, in quarter pixels out to the kept reach.
 class TAcrossProfile {
