@@ -5,10 +5,34 @@
 // the reference BLAS that Debian installs runs unvectorised, at about
 // twice this one's time, and Eigen, which vectorises the runs here, has no
 // banded solver; the grain solve factors thousands of these windows.
+//
+// Most columns of the grain solve's bands are full and as wide as its
+// prior's filter. There the runs have lengths known when compiling, which
+// Eigen unrolls into packet operations without the checks that runs of any
+// length take, at some two thirds of the time; every element is the same
+// product and difference either way, so the factor has the same bits.
 #include "fidelity/BandedCholesky.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int UnrolledBandwidth = 16;
+
+// Column's share out of the UnrolledBandwidth columns after it; Column
+// points at its diagonal, Stride apart from the next column's.
+template <int... Later>
+void TakeOutFullColumn(double* Column, Eigen::Index Stride, std::integer_sequence<int, Later...>) {
+  constexpr int Width = UnrolledBandwidth;
+  const Eigen::Map<const Eigen::Matrix<double, Width + 1, 1>> Factor(Column);
+  ((Eigen::Map<Eigen::Matrix<double, Width - Later, 1>>(Column + (Later + 1) * Stride) -=
+    Factor(Later + 1) * Factor.template segment<Width - Later>(Later + 1)),
+   ...);
+}
+
+}  // namespace
 
 bool SolveBanded(Eigen::MatrixXd& Band, Eigen::VectorXd& Right) {
   const Eigen::Index Columns = Band.cols(), Bandwidth = Band.rows() - 1;
@@ -19,6 +43,10 @@ bool SolveBanded(Eigen::MatrixXd& Band, Eigen::VectorXd& Right) {
     Band(0, Column) = std::sqrt(Diagonal);
     const Eigen::Index Reach = Below(Column);
     Band.col(Column).segment(1, Reach) /= Band(0, Column);
+    if (Reach == UnrolledBandwidth && Bandwidth == UnrolledBandwidth) {
+      TakeOutFullColumn(&Band(0, Column), Band.rows(), std::make_integer_sequence<int, UnrolledBandwidth>{});
+      continue;
+    }
     for (Eigen::Index Later = 1; Later <= Reach; ++Later)
       Band.col(Column + Later).head(Reach - Later + 1) -=
           Band(Later, Column) * Band.col(Column).segment(Later, Reach - Later + 1);

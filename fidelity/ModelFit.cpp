@@ -103,47 +103,124 @@ Eigen::VectorXd NonNegativeSolve(const Eigen::MatrixXd& Normal, const Eigen::Vec
   return Weights;
 }
 
-template <class TVisit>
-void ForZonePixels(const TTrackPixels& Track, int Zone, std::size_t Stride, TVisit&& Visit) {
-  for (int Turn = Zone * TurnsPerZone; Turn < (Zone + 1) * TurnsPerZone; ++Turn)
-    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; At += Stride)
-      Visit(Track.Pixels[At], At, Turn);
+// Runs Work(Turn) for every turn of the zones Zones holds, the turns shared
+// out among the pool's threads as they come free.
+template <class TWork>
+void ForEachTurnOf(const TZoneMask& Zones, TWork&& Work) {
+  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
+    if (Zones[static_cast<std::size_t>(ZoneOf(Turn))]) Work(Turn);
+  });
 }
 
-void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-              const TPixelTrust& Trust, int Zone) {
-  TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-  const int Bins = Part.Along.Bins();
-  Eigen::MatrixXd Normal = Eigen::MatrixXd::Zero(Bins, Bins);
-  Eigen::VectorXd Right = Eigen::VectorXd::Zero(Bins);
-  std::vector<int> Used;
-  std::vector<double> Terms;
-  ForZonePixels(Track, Zone, KernelStride, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+template <class TWork>
+void ForEachZoneOf(const TZoneMask& Zones, TWork&& Work) {
+  TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
+    if (Zones[static_cast<std::size_t>(Zone)]) Work(Zone);
+  });
+}
+
+template <class TVisit>
+void ForTurnPixels(const TTrackPixels& Track, int Turn, std::size_t Stride, TVisit&& Visit) {
+  for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; At += Stride) Visit(Track.Pixels[At], At);
+}
+
+// Each of a zone's sums is gathered turn by turn, on whichever thread takes
+// the turn, and the turns' sums added in turn order: the same sums on
+// every run.
+template <class TSums>
+TSums ZoneSum(const std::array<TSums, TurnCount>& OfTurns, int Zone) {
+  TSums Sum = OfTurns[static_cast<std::size_t>(Zone * TurnsPerZone)];
+  for (int Turn = Zone * TurnsPerZone + 1; Turn < (Zone + 1) * TurnsPerZone; ++Turn)
+    Sum += OfTurns[static_cast<std::size_t>(Turn)];
+  return Sum;
+}
+
+// The normal equations of a kernel's bins. Every pixel whose anchor lies in
+// one eighth past a whole sample sees the same bins in the same order
+// (TAlongKernel::BinsAt), so its products are gathered in one contiguous
+// triangle per eighth and folded into the bins' matrix once the pixels are
+// in.
+class TKernelNormal {
+ public:
+  TKernelNormal() = default;
+  explicit TKernelNormal(const TAlongKernel& Along) {
+    for (int Eighth = 0; Eighth < TAlongKernel::FinePerSample; ++Eighth) {
+      const std::size_t Taps = Along.BinsAt(Eighth).size();
+      FProducts[static_cast<std::size_t>(Eighth)].assign(Taps * Taps, 0);
+      FRight[static_cast<std::size_t>(Eighth)].assign(Taps, 0);
+    }
+  }
+
+  // Terms: each tap's share of the pixel per unit weight, 0 off the sound.
+  void Add(int Eighth, const Eigen::Ref<const Eigen::VectorXd>& Terms, double Weight, double Target) {
+    const Eigen::Index Taps = Terms.size();
+    double* Products = FProducts[static_cast<std::size_t>(Eighth)].data();
+    double* Right = FRight[static_cast<std::size_t>(Eighth)].data();
+    for (Eigen::Index Row = 0; Row < Taps; ++Row) {
+      const double Term = Weight * Terms(Row);
+      Right[Row] += Term * Target;
+      Eigen::Map<Eigen::VectorXd>(Products + Row * Taps + Row, Taps - Row) += Term * Terms.tail(Taps - Row);
+    }
+  }
+
+  TKernelNormal& operator+=(const TKernelNormal& Other) {
+    for (std::size_t Eighth = 0; Eighth < FProducts.size(); ++Eighth) {
+      AddTo(FProducts[Eighth], Other.FProducts[Eighth]);
+      AddTo(FRight[Eighth], Other.FRight[Eighth]);
+    }
+    return *this;
+  }
+
+  // The bins rise with the taps: the upper half is filled, the lower one
+  // mirrored.
+  void Fold(const TAlongKernel& Along, Eigen::MatrixXd& Normal, Eigen::VectorXd& Right) const {
+    Normal.setZero(Along.Bins(), Along.Bins());
+    Right.setZero(Along.Bins());
+    for (int Eighth = 0; Eighth < TAlongKernel::FinePerSample; ++Eighth) {
+      const std::vector<TAlongKernel::TBinTap>& Taps = Along.BinsAt(Eighth);
+      const std::vector<double>& Products = FProducts[static_cast<std::size_t>(Eighth)];
+      for (std::size_t Row = 0; Row < Taps.size(); ++Row) {
+        Right(Taps[Row].Bin) += FRight[static_cast<std::size_t>(Eighth)][Row];
+        for (std::size_t Column = Row; Column < Taps.size(); ++Column)
+          Normal(Taps[Row].Bin, Taps[Column].Bin) += Products[Row * Taps.size() + Column];
+      }
+    }
+    Normal.triangularView<Eigen::StrictlyLower>() = Normal.transpose();
+  }
+
+ private:
+  static void AddTo(std::vector<double>& Sum, const std::vector<double>& Part) {
+    for (std::size_t At = 0; At < Sum.size(); ++At) Sum[At] += Part[At];
+  }
+  std::array<std::vector<double>, TAlongKernel::FinePerSample> FProducts, FRight;
+};
+
+TKernelNormal GatherAlong(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                          const TPixelTrust& Trust, int Turn) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  TKernelNormal Gathered(Part.Along);
+  Eigen::VectorXd Terms(Part.Along.Bins());  // a pixel sees each bin at most once
+  ForTurnPixels(Track, Turn, KernelStride, [&](const TTrackPixel& Pixel, std::size_t At) {
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
     const double Across = Anchor.Across;
     const double Weight = Trust[At] * Anchor.Information;
-    if (Across == 0 || Weight == 0) return;
-    Used.clear();
-    Terms.clear();
-    const double Reach = Part.Along.Reach();
-    const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(Anchor.At - Reach)));
-    const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(Anchor.At + Reach)));
-    for (std::int32_t Sample = First; Sample < End; ++Sample) {
-      const int Bin = Part.Along.BinOf(Sample - Anchor.At);
-      if (Bin < 0) continue;
-      Used.push_back(Bin);
-      Terms.push_back(Across * DrawnGrey(Model, Sound, Sample));
+    const TAlongKernel::TPlace Place = Part.Along.PlaceOf(Anchor.At);
+    if (Across == 0 || Weight == 0 || !Place.Near) return;
+    const std::vector<TAlongKernel::TBinTap>& Taps = Part.Along.BinsAt(Place.Eighth);
+    for (std::size_t Tap = 0; Tap < Taps.size(); ++Tap) {
+      const std::int32_t Sample = Place.Whole + Taps[Tap].Offset;
+      Terms(static_cast<Eigen::Index>(Tap)) = Sample >= 0 && Sample < SoundSamples ? Across * DrawnGrey(Model, Sound, Sample) : 0;
     }
-    const double Target = Pixel.Value - Model.Gap;
-    // The bins rise with the samples: the upper half is added, the lower
-    // one mirrored after.
-    for (std::size_t Row = 0; Row < Used.size(); ++Row) {
-      const double Term = Weight * Terms[Row];
-      Right(Used[Row]) += Term * Target;
-      for (std::size_t Column = Row; Column < Used.size(); ++Column) Normal(Used[Row], Used[Column]) += Term * Terms[Column];
-    }
+    Gathered.Add(Place.Eighth, Terms.head(static_cast<Eigen::Index>(Taps.size())), Weight, Pixel.Value - Model.Gap);
   });
-  Normal.triangularView<Eigen::StrictlyLower>() = Normal.transpose();
+  return Gathered;
+}
+
+void FitAlong(TZoneModel& Part, const TKernelNormal& Gathered) {
+  const int Bins = Part.Along.Bins();
+  Eigen::MatrixXd Normal;
+  Eigen::VectorXd Right;
+  Gathered.Fold(Part.Along, Normal, Right);
   const double Diagonal = Normal.diagonal().sum() / Bins;
   if (!(Diagonal > 0)) return;
   for (int Bin = 0; Bin < Bins; ++Bin) {
@@ -159,6 +236,7 @@ void FitAlong(TPictureModel& Model, const TTrackPixels& Track, const std::vector
 // Two sums in each bin of each of a zone's profiles across.
 struct TBinSums {
   std::array<std::vector<double>, 2> First, Second;
+  TBinSums() = default;
   explicit TBinSums(const TZoneModel& Part) {
     for (std::size_t Profile = 0; Profile < 2; ++Profile) {
       First[Profile].assign(static_cast<std::size_t>(Part.Across[Profile].Bins()), 0);
@@ -169,30 +247,31 @@ struct TBinSums {
     First[Profile][static_cast<std::size_t>(Bin)] += ToFirst;
     Second[Profile][static_cast<std::size_t>(Bin)] += ToSecond;
   }
+  TBinSums& operator+=(const TBinSums& Other) {
+    for (std::size_t Profile = 0; Profile < 2; ++Profile)
+      for (std::size_t Bin = 0; Bin < First[Profile].size(); ++Bin)
+        Add(Profile, static_cast<int>(Bin), Other.First[Profile][Bin], Other.Second[Profile][Bin]);
+    return *this;
+  }
 };
 
-// Visits every pixel of the zone that some bin of its profile across
-// holds, with its anchor, profile and bin.
-template <class TVisit>
-void ForBinnedPixels(const TPictureModel& Model, const TTrackPixels& Track, int Zone, TVisit&& Visit) {
-  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-  ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+// Of sum x (pixel less gap), and of sum squared, x what the kernel makes of
+// the sound at the pixel.
+TBinSums GatherAcross(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                      const TPixelTrust& Trust, int Turn) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  TBinSums Sums(Part);
+  ForTurnPixels(Track, Turn, 1, [&](const TTrackPixel& Pixel, std::size_t At) {
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-    const auto Profile = static_cast<std::size_t>(Anchor.Profile);
-    const int Bin = Part.Across[Profile].BinOf(Pixel.Across);
-    if (Bin >= 0) Visit(Pixel, At, Anchor, Profile, Bin);
+    if (Anchor.Bin < 0) return;
+    const double Sum = AlongSum(Model, Part, Anchor.At, Sound);
+    Sums.Add(static_cast<std::size_t>(Anchor.Profile), Anchor.Bin, Trust[At] * Sum * (Pixel.Value - Model.Gap),
+             Trust[At] * Sum * Sum);
   });
+  return Sums;
 }
 
-void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-               const TPixelTrust& Trust, int Zone) {
-  TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-  TBinSums Sums(Part);  // of sum x (pixel less gap), and of sum squared
-  ForBinnedPixels(Model, Track, Zone,
-                  [&](const TTrackPixel& Pixel, std::size_t At, const TPixelAnchor& Anchor, std::size_t Profile, int Bin) {
-                    const double Sum = AlongSum(Model, Part, Anchor.At, Sound);
-                    Sums.Add(Profile, Bin, Trust[At] * Sum * (Pixel.Value - Model.Gap), Trust[At] * Sum * Sum);
-                  });
+void FitAcross(TZoneModel& Part, const TBinSums& Sums, double BandWidth) {
   for (std::size_t Profile = 0; Profile < 2; ++Profile)
     for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
       const double Weight = Sums.Second[Profile][static_cast<std::size_t>(Bin)];
@@ -202,7 +281,7 @@ void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vecto
   double Inside = 0;
   int Count = 0;
   for (int Bin = 0; Bin < Part.Across[0].Bins(); ++Bin)
-    if (std::abs(Part.Across[0].BinMiddle(Bin)) < Model.Frame.BandWidth / 2 - InnerMargin) {
+    if (std::abs(Part.Across[0].BinMiddle(Bin)) < BandWidth / 2 - InnerMargin) {
       Inside += Part.Across[0][Bin];
       ++Count;
     }
@@ -214,43 +293,67 @@ void FitAcross(TPictureModel& Model, const TTrackPixels& Track, const std::vecto
   Part.Along.Update();
 }
 
+// The squared miss of each of the turn's pixels, in Trust, and the sums of
+// squared misses and of pixels in each bin of its profiles.
+TBinSums SquaredMisses(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                       int Turn, TPixelTrust& Trust) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  TBinSums Sums(Part);
+  ForTurnPixels(Track, Turn, 1, [&](const TTrackPixel& Pixel, std::size_t At) {
+    const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
+    const double Miss = Pixel.Value - PredictedGrey(Model, Part, Anchor, Sound);
+    Trust[At] = static_cast<float>(Miss * Miss);
+    if (Anchor.Bin >= 0) Sums.Add(static_cast<std::size_t>(Anchor.Profile), Anchor.Bin, Trust[At], 1);
+  });
+  return Sums;
+}
+
+// The zone's grain from the median of its pixels' squared misses, and each
+// bin's: the mean square it leaves, at the least the zone's.
+void SetGrain(TZoneModel& Part, const TBinSums& Sums, const float* SquaresFirst, const float* SquaresEnd) {
+  std::vector<float> Squares(SquaresFirst, SquaresEnd);
+  if (!Squares.empty()) Part.NoisePower = std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
+  for (std::size_t Profile = 0; Profile < 2; ++Profile)
+    for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
+      const double Count = Sums.Second[Profile][static_cast<std::size_t>(Bin)];
+      Part.Across[Profile].Noise(Bin) =
+          std::max(Part.NoisePower, Count > 0 ? Sums.First[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
+    }
+}
+
 }  // namespace
 
 void FitDrawing(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
                 const TPixelTrust& Trust, const TZoneMask& Zones) {
-  TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
-    if (!Zones[static_cast<std::size_t>(Zone)]) return;
-    FitAlong(Model, Track, Sound, Trust, Zone);
-    FitAcross(Model, Track, Sound, Trust, Zone);
+  std::array<TKernelNormal, TurnCount> Normals;
+  ForEachTurnOf(Zones, [&](int Turn) {
+    Normals[static_cast<std::size_t>(Turn)] = GatherAlong(Model, Track, Sound, Trust, Turn);
+  });
+  ForEachZoneOf(Zones, [&](int Zone) { FitAlong(Model.Zones[static_cast<std::size_t>(Zone)], ZoneSum(Normals, Zone)); });
+  std::array<TBinSums, TurnCount> Sums;
+  ForEachTurnOf(Zones, [&](int Turn) {
+    Sums[static_cast<std::size_t>(Turn)] = GatherAcross(Model, Track, Sound, Trust, Turn);
+  });
+  ForEachZoneOf(Zones, [&](int Zone) {
+    FitAcross(Model.Zones[static_cast<std::size_t>(Zone)], ZoneSum(Sums, Zone), Model.Frame.BandWidth);
   });
 }
 
 TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
                               const TZoneMask& Zones) {
   TPixelTrust Trust(Track.Pixels.size(), 0);
-  TWorkerPool::Shared().RunInPieces(ZoneCount, 1, [&](int, std::int32_t Zone, std::int32_t) {
-    if (!Zones[static_cast<std::size_t>(Zone)]) return;
-    std::vector<float> Squares;
-    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int Turn) {
-      const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
-      Trust[At] = static_cast<float>(Miss * Miss);
-      Squares.push_back(Trust[At]);
-    });
-    TZoneModel& Part = Model.Zones[static_cast<std::size_t>(Zone)];
-    if (!Squares.empty()) Part.NoisePower = std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
-    // Each bin's grain: the mean square it leaves, at the least the zone's.
-    TBinSums Sums(Part);  // of squared misses, and of pixels
-    ForBinnedPixels(Model, Track, Zone,
-                    [&](const TTrackPixel&, std::size_t At, const TPixelAnchor&, std::size_t Profile, int Bin) {
-                      Sums.Add(Profile, Bin, Trust[At], 1);
-                    });
-    for (std::size_t Profile = 0; Profile < 2; ++Profile)
-      for (int Bin = 0; Bin < Part.Across[Profile].Bins(); ++Bin) {
-        const double Count = Sums.Second[Profile][static_cast<std::size_t>(Bin)];
-        Part.Across[Profile].Noise(Bin) =
-            std::max(Part.NoisePower, Count > 0 ? Sums.First[Profile][static_cast<std::size_t>(Bin)] / Count : 0);
-      }
-    ForZonePixels(Track, Zone, 1, [&](const TTrackPixel& Pixel, std::size_t At, int) {
+  std::array<TBinSums, TurnCount> Sums;  // of squared misses, and of pixels
+  ForEachTurnOf(Zones, [&](int Turn) {
+    Sums[static_cast<std::size_t>(Turn)] = SquaredMisses(Model, Track, Sound, Turn, Trust);
+  });
+  ForEachZoneOf(Zones, [&](int Zone) {
+    const float* Squares = Trust.data();
+    SetGrain(Model.Zones[static_cast<std::size_t>(Zone)], ZoneSum(Sums, Zone),
+             Squares + Track.TurnStart[Zone * TurnsPerZone], Squares + Track.TurnStart[(Zone + 1) * TurnsPerZone]);
+  });
+  ForEachTurnOf(Zones, [&](int Turn) {
+    const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+    ForTurnPixels(Track, Turn, 1, [&](const TTrackPixel& Pixel, std::size_t At) {
       const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
       const double Scale = TrustScale * TrustScale / std::max(Anchor.Information, 1e-12);
       Trust[At] = static_cast<float>(1 / (1 + Trust[At] / Scale));

@@ -28,29 +28,28 @@ int StoredLagsFor(const TPictureModel& Model) {
 void AddTurn(const TPictureModel& Model, const TTrackPixels& Track, const TPixelTrust& Trust, int Turn,
              TSoundData& Data) {
   const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
-  std::vector<std::int32_t> Samples;
-  std::vector<double> Weights;
   for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
     const TTrackPixel& Pixel = Track.Pixels[At];
     const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
     const double Across = Anchor.Across;
     const double Information = Anchor.Information * Trust[At];
-    if (Across == 0 || Information == 0) continue;
-    Samples.clear();
-    Weights.clear();
+    const TAlongKernel::TPlace Place = Part.Along.PlaceOf(Anchor.At);
+    if (Across == 0 || Information == 0 || !Place.Near) continue;
+    // The taps that land on the sound.
+    const std::vector<TAlongKernel::TTap>& Taps = Part.Along.TapsAt(Place.Eighth);
+    std::size_t First = 0, End = Taps.size();
+    while (First < End && Place.Whole + Taps[First].Offset < 0) ++First;
+    while (End > First && Place.Whole + Taps[End - 1].Offset >= SoundSamples) --End;
     double Target = Pixel.Value - Model.Gap;
-    ForEachKernelSample(Part.Along, Anchor.At, [&](std::int32_t Sample, double Weight) {
-      Samples.push_back(Sample);
-      Weights.push_back(Across * Weight);
-      Target -= Across * Weight * (SampleGreyBias - Model.Gap);
-    });
-    for (std::size_t Row = 0; Row < Samples.size(); ++Row) {
-      const auto Sample = static_cast<std::size_t>(Samples[Row]);
-      Data.Right[Sample] += Information * Weights[Row] * Target;
-      for (std::size_t Column = 0; Column <= Row; ++Column) {
-        const int Lag = Samples[Row] - Samples[Column];
+    for (std::size_t Tap = First; Tap < End; ++Tap) Target -= Across * Taps[Tap].Weight * (SampleGreyBias - Model.Gap);
+    for (std::size_t Row = First; Row < End; ++Row) {
+      const auto Sample = static_cast<std::size_t>(Place.Whole + Taps[Row].Offset);
+      const double Weight = Across * Taps[Row].Weight;
+      Data.Right[Sample] += Information * Weight * Target;
+      for (std::size_t Column = First; Column <= Row; ++Column) {
+        const int Lag = Taps[Row].Offset - Taps[Column].Offset;
         if (Lag > Data.StoredLags) continue;
-        Data.Entry(Sample, Lag) += static_cast<float>(Information * Weights[Row] * Weights[Column]);
+        Data.Entry(Sample, Lag) += static_cast<float>(Information * Weight * (Across * Taps[Column].Weight));
       }
     }
   }

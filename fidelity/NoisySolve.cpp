@@ -48,13 +48,11 @@ double ResidualPower(const Eigen::VectorXd& Window, const Eigen::VectorXd& Filte
 
 // Entry (At, At - Lag) of the innovations' normal matrix: the sum over the
 // rows whose filter reaches both samples. Away from the window's ends that
-// is the filter's autocorrelation at Lag.
-double InnovationCross(const Eigen::VectorXd& Filter, const Eigen::VectorXd& Autocorrelation,
-                       Eigen::Index Length, Eigen::Index At, Eigen::Index Lag) {
+// is the filter's autocorrelation at Lag; this sums the rows near them.
+double InnovationCross(const Eigen::VectorXd& Filter, Eigen::Index Length, Eigen::Index At, Eigen::Index Lag) {
   const Eigen::Index Other = At - Lag;
   const Eigen::Index FirstRow = std::max<Eigen::Index>(At, Order);
   const Eigen::Index LastRow = std::min<Eigen::Index>(Other + Order, Length - 1);
-  if (FirstRow == At && LastRow == Other + Order) return Autocorrelation(Lag);
   double Sum = 0;
   for (Eigen::Index Row = FirstRow; Row <= LastRow; ++Row) Sum += Filter(Row - At) * Filter(Row - Other);
   return Sum;
@@ -109,15 +107,23 @@ void MostProbable(const TDataPart& Data, const TWindowData& Window, const Eigen:
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
     Autocorrelation(Lag) = Filter.head(Order + 1 - Lag).dot(Filter.tail(Order + 1 - Lag));
+  // The prior's entries: away from the window's ends, where every row of the
+  // filter that reaches both samples lies in the window, the same for all.
+  const Eigen::VectorXd InsidePrior = Autocorrelation / InnovationPower;
+  const auto PriorEntry = [&](Eigen::Index At, Eigen::Index Lag) {
+    if (Lag > Order) return 0.0;
+    const bool Inside = At >= Order && At - Lag + Order < Length;
+    return Inside ? InsidePrior(Lag) : InnovationCross(Filter, Length, At, Lag) / InnovationPower;
+  };
   // The lower half of the banded normal matrix, a column of the band each:
-  // as wide as the prior's filter or the data's widest ties.
+  // as wide as the prior's filter or the data's widest ties. Filled in the
+  // order it is stored.
   const Eigen::Index Bandwidth = std::max<Eigen::Index>(Order, Data.StoredLags());
   Eigen::MatrixXd Band(Bandwidth + 1, Length);
-  for (Eigen::Index At = 0; At < Length; ++At)
-    for (Eigen::Index Lag = 0; Lag <= std::min(Bandwidth, At); ++Lag)
-      Band(Lag, At - Lag) =
-          (Lag <= Order ? InnovationCross(Filter, Autocorrelation, Length, At, Lag) / InnovationPower : 0) +
-          (Lag <= Data.StoredLags() ? Data.Entry(Window.First + At, static_cast<int>(Lag)) : 0);
+  for (Eigen::Index Column = 0; Column < Length; ++Column)
+    for (Eigen::Index Lag = 0; Lag <= std::min(Bandwidth, Length - 1 - Column); ++Lag)
+      Band(Lag, Column) = PriorEntry(Column + Lag, Lag) +
+                          (Lag <= Data.StoredLags() ? Data.Entry(Window.First + Column + Lag, static_cast<int>(Lag)) : 0);
   // The first samples of the sound enter no full row of the filter; where
   // no pixel shows them either, only a faint pull toward the window's mean
   // keeps them a sound: the prior of a sample a hundred times as far from

@@ -58,7 +58,22 @@ TAlongKernel::TAlongKernel(double Reach)
     FBinOfEighth.push_back(Eighth < FineFirst              ? Eighth / EighthsPerCoarse
                            : Eighth < FineFirst + FineBins ? Coarse + (Eighth - FineFirst)
                                                            : Coarse + FineBins + (Eighth - FineFirst - FineBins) / EighthsPerCoarse);
+  for (int Anchor = 0; Anchor < FinePerSample; ++Anchor)
+    ForEachEighthSeen(Anchor, [&](std::int32_t Offset, std::size_t Eighth) {
+      FBinTaps[static_cast<std::size_t>(Anchor)].push_back({Offset, FBinOfEighth[Eighth]});
+    });
   Update();
+}
+
+template <class TVisit>
+void TAlongKernel::ForEachEighthSeen(int AnchorEighth, TVisit&& Visit) const {
+  const auto ReachEighths = static_cast<std::int32_t>(std::lround(FReach * FinePerSample));
+  const auto Eighths = static_cast<std::int32_t>(FBinOfEighth.size());
+  const auto Farthest = static_cast<std::int32_t>(std::ceil(FReach)) + 1;
+  for (std::int32_t Offset = -Farthest; Offset <= Farthest; ++Offset) {
+    const std::int32_t Eighth = FinePerSample * Offset + ReachEighths - AnchorEighth;
+    if (Eighth >= 0 && Eighth < Eighths) Visit(Offset, static_cast<std::size_t>(Eighth));
+  }
 }
 
 void TAlongKernel::Update() {
@@ -79,6 +94,13 @@ void TAlongKernel::Update() {
     FSupportHigh = std::max(FSupportHigh, Low + 1.0 / FinePerSample);
   }
   if (FSupportLow > FSupportHigh) FSupportLow = FSupportHigh = 0;
+  for (int Anchor = 0; Anchor < FinePerSample; ++Anchor) {
+    std::vector<TTap>& Taps = FTaps[static_cast<std::size_t>(Anchor)];
+    Taps.clear();
+    ForEachEighthSeen(Anchor, [&](std::int32_t Offset, std::size_t Eighth) {
+      if (FSeen[Eighth] != 0) Taps.push_back({Offset, FSeen[Eighth]});
+    });
+  }
 }
 
 double TAlongKernel::BinWidth(int Bin) const {
@@ -124,12 +146,6 @@ TAcrossProfile::TAcrossProfile(double BandWidth, double Reach)
   FNoise.assign(FWeights.size(), 1);
 }
 
-int TAcrossProfile::BinOf(double Across) const {
-  const double At = (Across + FHalf) * PerPixel;
-  if (!(At >= 0 && At < static_cast<double>(FWeights.size()))) return -1;
-  return static_cast<int>(At);
-}
-
 void TAcrossProfile::SetHardEdges(double BandWidth) {
   for (int Bin = 0; Bin < Bins(); ++Bin)
     FWeights[static_cast<std::size_t>(Bin)] = std::abs(BinMiddle(Bin)) < BandWidth / 2 ? 1 : 0;
@@ -160,38 +176,6 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
     for (TAcrossProfile& Profile : Part.Across) Profile.SetNoise(Part.NoisePower);
   }
   return Model;
-}
-
-TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel) {
-  double At = Pixel.Position;
-  int Profile = 0;
-  const std::int32_t Landing = Pixel.First < 0 ? -1 : Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last();
-  if (Model.Anchor != TDrawingAnchor::PixelCentre) {
-    if (Landing >= 0)
-      At = Landing;
-    else
-      Profile = 1;
-  }
-  const TAcrossProfile& Across = Part.Across[static_cast<std::size_t>(Profile)];
-  const int Bin = Across.BinOf(Pixel.Across);
-  if (Bin < 0) return {At, Profile, 0, 0};
-  return {At, Profile, Across[Bin], 1 / Across.Noise(Bin)};
-}
-
-double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
-  double Sum = 0;
-  ForEachKernelSample(Part.Along, At, [&](std::int32_t Sample, double Weight) {
-    Sum += Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Model.Gap);
-  });
-  return Sum;
-}
-
-double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
-                     const std::vector<double>& Sound) {
-  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
-  const TPixelAnchor Anchor = AnchorOf(Model, Part, Pixel);
-  if (Anchor.Across == 0) return Model.Gap;
-  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
 }
 
 double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,

@@ -33,6 +33,7 @@
 // show is settled by the format: a pixel's anchor is where its ray is, so
 // the kernel is taken as it fits, without a lag of whole samples.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "fidelity/TrackLayout.h"
@@ -88,6 +89,42 @@ class TAlongKernel {
   void Update();
   double SupportLow() const { return FSupportLow; }
   double SupportHigh() const { return FSupportHigh; }
+  // The kernel as a pixel sees it. Sample Whole + k lies k - f from an
+  // anchor at Whole + f (f in [0, 1)), in the kernel's eighth
+  // floor(8 (k - f + reach)), which is 8 (k + reach) - ceil(8 f) exactly:
+  // it is the same for every f within one eighth of a sample. So the
+  // samples a pixel sees, their weights and their bins are listed once for
+  // each value of ceil(8 f), and a pixel only finds its own.
+  struct TPlace {
+    bool Near;           // some sample of the sound lies within the reach
+    std::int32_t Whole;  // the sample Offset counts from
+    int Eighth;          // the anchor's eighth past it
+  };
+  TPlace PlaceOf(double At) const {
+    if (!(At > -FReach - 1 && At < SoundSamples + FReach + 1)) return {false, 0, 0};
+    // Floor and ceiling through conversions that truncate, one instruction
+    // each on every x86-64, where std::floor and std::ceil take a dozen
+    // without SSE4.1; the same values.
+    auto Whole = static_cast<std::int32_t>(At);
+    if (Whole > At) --Whole;
+    const double Eighths = (At - Whole) * FinePerSample;
+    auto Eighth = static_cast<int>(Eighths);
+    if (Eighth < Eighths) ++Eighth;
+    return Eighth == FinePerSample ? TPlace{true, Whole + 1, 0} : TPlace{true, Whole, Eighth};
+  }
+  // Ordered by Offset.
+  struct TTap {
+    std::int32_t Offset;
+    double Weight;
+  };
+  struct TBinTap {
+    std::int32_t Offset;
+    int Bin;
+  };
+  // The samples of nonzero weight.
+  const std::vector<TTap>& TapsAt(int Eighth) const { return FTaps[static_cast<std::size_t>(Eighth)]; }
+  // Every sample within the reach, whatever its weight.
+  const std::vector<TBinTap>& BinsAt(int Eighth) const { return FBinTaps[static_cast<std::size_t>(Eighth)]; }
   // The weight a constant sound gets, and where the weights' middle lies in
   // samples: over anchors between samples, or at whole ones (a ray
   // painter's).
@@ -96,11 +133,17 @@ class TAlongKernel {
 
  private:
   int CoarseBins() const { return static_cast<int>((FReach - FineReach) * CoarsePerSample); }
+  // Visit(Offset, Eighth) for each sample of an anchor in AnchorEighth
+  // (TPlace) that lies within the reach, with the kernel's eighth it falls in.
+  template <class TVisit>
+  void ForEachEighthSeen(int AnchorEighth, TVisit&& Visit) const;
   double FReach;
   std::vector<double> FWeights;
   std::vector<int> FBinOfEighth;  // every bin's edges lie on eighths of a sample
   std::vector<double> FSeen;      // the weight of each eighth of a sample
   double FSupportLow, FSupportHigh;
+  std::array<std::vector<TTap>, FinePerSample> FTaps;
+  std::array<std::vector<TBinTap>, FinePerSample> FBinTaps;
 };
 
 // The profile across the band, in quarter pixels out to the kept reach.
@@ -112,7 +155,11 @@ class TAcrossProfile {
   TAcrossProfile(double BandWidth = 1, double Reach = 1);
   double Half() const { return FHalf; }
   int Bins() const { return static_cast<int>(FWeights.size()); }
-  int BinOf(double Across) const;
+  int BinOf(double Across) const {
+    const double At = (Across + FHalf) * PerPixel;
+    if (!(At >= 0 && At < static_cast<double>(FWeights.size()))) return -1;
+    return static_cast<int>(At);
+  }
   double BinMiddle(int Bin) const { return -FHalf + (Bin + 0.5) / PerPixel; }
   double& operator[](int Bin) { return FWeights[static_cast<std::size_t>(Bin)]; }
   double operator[](int Bin) const { return FWeights[static_cast<std::size_t>(Bin)]; }
@@ -157,30 +204,54 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
 struct TPixelAnchor {
   double At;
   int Profile;
+  int Bin;  // of the profile; -1 beyond its reach
   double Across;
   double Information;
 };
-TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel);
-
-// Calls Visit(Sample, Weight) for every sample of the sound the pixel's
-// kernel reaches; samples beyond the sound's ends show the gap.
-template <class TVisit>
-void ForEachKernelSample(const TAlongKernel& Along, double At, TVisit&& Visit) {
-  const auto First = static_cast<std::int32_t>(std::max(0.0, std::ceil(At + Along.SupportLow())));
-  const auto End = static_cast<std::int32_t>(std::min<double>(SoundSamples, std::ceil(At + Along.SupportHigh())));
-  for (std::int32_t Sample = First; Sample < End; ++Sample) {
-    const double Weight = Along.At(Sample - At);
-    if (Weight != 0) Visit(Sample, Weight);
+inline TPixelAnchor AnchorOf(const TPictureModel& Model, const TZoneModel& Part, const TTrackPixel& Pixel) {
+  double At = Pixel.Position;
+  int Profile = 0;
+  const std::int32_t Landing = Pixel.First < 0 ? -1 : Model.Anchor == TDrawingAnchor::FirstLanding ? Pixel.First : Pixel.Last();
+  if (Model.Anchor != TDrawingAnchor::PixelCentre) {
+    if (Landing >= 0)
+      At = Landing;
+    else
+      Profile = 1;
   }
+  const TAcrossProfile& Across = Part.Across[static_cast<std::size_t>(Profile)];
+  const int Bin = Across.BinOf(Pixel.Across);
+  if (Bin < 0) return {At, Profile, Bin, 0, 0};
+  return {At, Profile, Bin, Across[Bin], 1 / Across.Noise(Bin)};
 }
 
 // What the kernel makes of Sound at a pixel anchored at At, about the gap's
-// grey: the sum over samples j of along(j - At) x (20 + x(j) - gap).
-double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound);
+// grey: the sum over samples j of along(j - At) x (20 + x(j) - gap);
+// samples beyond the sound's ends show the gap.
+inline double AlongSum(const TPictureModel& Model, const TZoneModel& Part, double At, const std::vector<double>& Sound) {
+  const TAlongKernel::TPlace Place = Part.Along.PlaceOf(At);
+  if (!Place.Near) return 0;
+  const double Gap = Model.Gap;
+  double Sum = 0;
+  for (const TAlongKernel::TTap& Tap : Part.Along.TapsAt(Place.Eighth)) {
+    const std::int32_t Sample = Place.Whole + Tap.Offset;
+    if (Sample >= 0 && Sample < SoundSamples) Sum += Tap.Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap);
+  }
+  return Sum;
+}
+
+// The grey under Model for Sound of a pixel of Part anchored at Anchor.
+inline double PredictedGrey(const TPictureModel& Model, const TZoneModel& Part, const TPixelAnchor& Anchor,
+                            const std::vector<double>& Sound) {
+  if (Anchor.Across == 0) return Model.Gap;
+  return Model.Gap + Anchor.Across * AlongSum(Model, Part, Anchor.At, Sound);
+}
 
 // The pixel's grey under Model for Sound.
-double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
-                     const std::vector<double>& Sound);
+inline double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPixel& Pixel,
+                            const std::vector<double>& Sound) {
+  const TZoneModel& Part = Model.Zones[static_cast<std::size_t>(ZoneOf(Turn))];
+  return PredictedGrey(Model, Part, AnchorOf(Model, Part, Pixel), Sound);
+}
 
 // How far the model misses the pixels: the mean over the kept pixels of
 // Zones of s^2 log(1 + m^2 / s^2), m a pixel's miss and s three times the

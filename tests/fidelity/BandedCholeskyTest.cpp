@@ -31,13 +31,30 @@ Eigen::MatrixXd LowerBand(const Eigen::MatrixXd& Matrix, Eigen::Index Bandwidth)
 
 TEST(BandedCholesky, SolvesAsTheDenseFactorDoesAtEveryBandwidth) {
   std::mt19937 Random(7);
-  for (const Eigen::Index Bandwidth : {0, 1, 5, 32}) {
+  for (const Eigen::Index Bandwidth : {0, 1, 5, 16, 32}) {
     const Eigen::MatrixXd Matrix = BandedMatrix(150, Bandwidth, Random);
     const Eigen::VectorXd Right = Eigen::VectorXd::LinSpaced(150, -3, 5);
     Eigen::MatrixXd Band = LowerBand(Matrix, Bandwidth);
     Eigen::VectorXd Solution = Right;
     ASSERT_TRUE(SolveBanded(Band, Solution)) << Bandwidth;
     EXPECT_LT((Solution - Matrix.llt().solve(Right)).cwiseAbs().maxCoeff(), 1e-12) << Bandwidth;
+  }
+}
+
+// The grain solve's usual bandwidth takes an unrolled path; stored in a band
+// one wider, whose last row is zero, the same matrix takes the general one,
+// which must give the same bits.
+TEST(BandedCholesky, FactorsTheUsualBandwidthAsAnyOther) {
+  std::mt19937 Random(11);
+  for (const Eigen::Index Rows : {10, 17, 18, 300}) {
+    const Eigen::MatrixXd Matrix = BandedMatrix(Rows, 16, Random);
+    const Eigen::VectorXd Right = Eigen::VectorXd::LinSpaced(Rows, -3, 5);
+    Eigen::MatrixXd Usual = LowerBand(Matrix, 16), Wider = LowerBand(Matrix, 17);
+    Eigen::VectorXd FromUsual = Right, FromWider = Right;
+    ASSERT_TRUE(SolveBanded(Usual, FromUsual)) << Rows;
+    ASSERT_TRUE(SolveBanded(Wider, FromWider)) << Rows;
+    for (Eigen::Index Row = 0; Row < Rows; ++Row) ASSERT_EQ(FromUsual(Row), FromWider(Row)) << Rows << " " << Row;
+    EXPECT_EQ(Usual, Wider.topRows(17)) << Rows;
   }
 }
 

@@ -45,6 +45,36 @@ TEST(AlongKernel, BinsAreFineNearTheAnchorAndWeighAsSet) {
   EXPECT_DOUBLE_EQ(Kernel.SupportHigh(), 0.125);
 }
 
+// The samples a pixel finds in its kernel's lists against the kernel asked
+// sample by sample: anchors on and between eighths, either side of a whole
+// sample, and near the sound's ends, where the lists stop at its samples.
+TEST(AlongKernel, APixelsListedSamplesAreTheKernelAtEach) {
+  TAlongKernel Kernel(4);
+  for (int Bin = 0; Bin < Kernel.Bins(); ++Bin) Kernel[Bin] = Bin % 5 == 2 ? 0 : 1 + 0.01 * Bin;
+  Kernel.Update();
+  for (const double At : {0.0, 0.125, 0.3, 0.875, 0.9999, -0.3, -4.5, 77.0, 1234.0625, 1234.37,
+                          SoundSamples - 0.5, SoundSamples + 3.2, SoundSamples + 6.0}) {
+    std::vector<std::pair<std::int32_t, double>> Asked, Listed;
+    std::vector<std::pair<std::int32_t, int>> AskedBins, ListedBins;
+    for (auto Sample = static_cast<std::int32_t>(std::floor(At)) - 6; Sample <= At + 6; ++Sample) {
+      if (Sample < 0 || Sample >= SoundSamples) continue;
+      if (Kernel.At(Sample - At) != 0) Asked.emplace_back(Sample, Kernel.At(Sample - At));
+      if (Kernel.BinOf(Sample - At) >= 0) AskedBins.emplace_back(Sample, Kernel.BinOf(Sample - At));
+    }
+    const TAlongKernel::TPlace Place = Kernel.PlaceOf(At);
+    if (Place.Near) {
+      for (const TAlongKernel::TTap& Tap : Kernel.TapsAt(Place.Eighth))
+        if (Place.Whole + Tap.Offset >= 0 && Place.Whole + Tap.Offset < SoundSamples)
+          Listed.emplace_back(Place.Whole + Tap.Offset, Tap.Weight);
+      for (const TAlongKernel::TBinTap& Tap : Kernel.BinsAt(Place.Eighth))
+        if (Place.Whole + Tap.Offset >= 0 && Place.Whole + Tap.Offset < SoundSamples)
+          ListedBins.emplace_back(Place.Whole + Tap.Offset, Tap.Bin);
+    }
+    EXPECT_EQ(Listed, Asked) << "anchor " << At;
+    EXPECT_EQ(ListedBins, AskedBins) << "anchor " << At;
+  }
+}
+
 // One turn whose pixels each copy the sample nearest them, three pixels a
 // sample across the band; one of them, if asked, a stray far off its grey.
 TTrackPixels CopiedTrack(const std::vector<double>& Sound, std::size_t StrayAt) {
