@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "fidelity/Median.h"
+#include "fidelity/VectorSums.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -165,8 +166,8 @@ class TKernelNormal {
 
   TKernelNormal& operator+=(const TKernelNormal& Other) {
     for (std::size_t Eighth = 0; Eighth < FProducts.size(); ++Eighth) {
-      AddTo(FProducts[Eighth], Other.FProducts[Eighth]);
-      AddTo(FRight[Eighth], Other.FRight[Eighth]);
+      AddSums(FProducts[Eighth], Other.FProducts[Eighth]);
+      AddSums(FRight[Eighth], Other.FRight[Eighth]);
     }
     return *this;
   }
@@ -189,9 +190,6 @@ class TKernelNormal {
   }
 
  private:
-  static void AddTo(std::vector<double>& Sum, const std::vector<double>& Part) {
-    for (std::size_t At = 0; At < Sum.size(); ++At) Sum[At] += Part[At];
-  }
   std::array<std::vector<double>, TAlongKernel::FinePerSample> FProducts, FRight;
 };
 

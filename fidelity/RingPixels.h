@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fidelity/MeasuredGeometry.h"
+#include "fidelity/VectorSums.h"
 #include "platform/WorkerPool.h"
 
 struct TRingPixel {
@@ -68,10 +69,4 @@ TSums SumOverRingPixels(const TRasterView& Picture, const TMeasuredGeometry& Geo
   TSums Total = Empty;
   for (const TSums& Piece : Sums) Add(Total, Piece);
   return Total;
-}
-
-// Adds one vector of sums into another of the same length.
-template <class TValue>
-void AddSums(std::vector<TValue>& Total, const std::vector<TValue>& Piece) {
-  for (std::size_t At = 0; At < Total.size(); ++At) Total[At] += Piece[At];
 }
