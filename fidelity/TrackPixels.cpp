@@ -16,6 +16,12 @@ constexpr std::int32_t HeldOutEvery = 16;
 // Gap pixels lie at least this far beyond a band's edge.
 constexpr double GapMargin = 1.5;
 
+// The whole pixel nearest a place, held within reach of an int for places
+// far off any picture.
+std::int32_t NearestPixel(double Place) {
+  return static_cast<std::int32_t>(std::clamp(std::floor(Place + 0.5), -1.0, 1e9));
+}
+
 // The radius beyond which no pixel is kept nor taken for the gap.
 double RingOuter(const TMeasuredGeometry& Geometry, double Reach) {
   return Geometry.OuterRadius() + Geometry.BandWidth / 2 + Reach + 1;
@@ -46,10 +52,6 @@ class TLandings {
   std::int32_t Last(const TPoint& At) const { return FLast[IndexOf(NearestPixel(At.Row), NearestPixel(At.Column))]; }
 
  private:
-  static std::int32_t NearestPixel(double Place) {
-    return static_cast<std::int32_t>(std::clamp(std::floor(Place + 0.5), -1.0, 1e9));
-  }
-
   std::size_t IndexOf(std::int32_t Row, std::int32_t Column) const {
     const long Down = Row - FFirstRow, Across = Column - FFirstColumn;
     if (Down < 0 || Across < 0 || Down >= FRows || Across >= FColumns) return FOutside;
@@ -179,8 +181,8 @@ class TTrueMarks {
   // Whether the true plane's pixel nearest the point is marked.
   bool MarkedNear(const TPoint& At) const {
     if (FMarks.empty()) return false;
-    const double Row = std::floor(At.Row + 0.5), Column = std::floor(At.Column + 0.5);
-    if (!(Row >= 0 && Column >= 0 && Row < FHeight && Column < FWidth)) return false;
+    const std::int32_t Row = NearestPixel(At.Row), Column = NearestPixel(At.Column);
+    if (Row < 0 || Column < 0 || Row >= FHeight || Column >= FWidth) return false;
     return FMarks[static_cast<std::size_t>(Row) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(Column)];
   }
 
