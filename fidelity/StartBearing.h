@@ -13,10 +13,13 @@
 // gives the start, measured as an arc from a trial ray: Outer x d + b, d the
 // ray's error in radians and b that reach. An end is measured by sampling
 // along the continued track, across the middle of its band, and taking
-// where the grey falls to the background from the area under the step,
-// which a symmetric blur does not move. Where the outer end is missing (cut
-// off, or drawn too close to the background grey to show), the inner one
-// gives the start with the reach taken as a ray painter's.
+// where the grey falls to the background from the area under the step
+// against the grey of the end's last pixel. A blur dims that pixel and so
+// pulls the place inward; the same measurement across the bands' edges,
+// whose place the band's width gives, tells by how much, and that is taken
+// off. Where the outer end is missing (cut off, or drawn too close to the
+// background grey to show), the inner one gives the start with the reach
+// taken as a ray painter's.
 #include "fidelity/BandFit.h"
 #include "fidelity/MeasuredGeometry.h"
 
