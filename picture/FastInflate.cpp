@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "picture/VectorState.h"
+#include "platform/PagePopulation.h"
 
-TFastInflate::TFastInflate() : FState(std::make_unique<inflate_state>()) {
+// The state is some 85 KiB of fresh pages in every run.
+TFastInflate::TFastInflate() : FState(MakePopulated<inflate_state>()) {
   isal_inflate_init(FState.get());
   FState->crc_flag = ISAL_ZLIB;
 }
