@@ -89,12 +89,15 @@ TLightField::TLightField(const TRasterView& Picture, double Background)
     const double Limit = OutlierLimit(Misses, 0.5);
     for (std::size_t At = 0; At < Blocks.size(); ++At) Kept[At] = Misses[At] <= Limit;
   }
-  // Gain 1 at the median level of the blocks kept.
-  std::vector<double> Levels;
+  // Gain 1 where the kept blocks are brightest.
+  double Fullest = 0;
   for (std::size_t At = 0; At < Blocks.size(); ++At)
-    if (Kept[At]) Levels.push_back(Blocks[At].Level);
-  const double Median = UpperMedian(Levels);
-  for (double& Term : FTerms) Term /= Median;
+    if (Kept[At]) Fullest = std::max(Fullest, GainAt(Blocks[At].Middle));
+  if (!(Fullest > 0)) {
+    FTerms = {1, 0, 0, 0, 0, 0};
+    return;
+  }
+  for (double& Term : FTerms) Term /= Fullest;
   FLowest = FHighest = GainAt(FMiddle);
   for (int Down = 0; Down <= GridSteps; ++Down)
     for (int Across = 0; Across <= GridSteps; ++Across) {

@@ -10,8 +10,14 @@
 // their greys lie far above);
 // a quadratic in the row and column through the blocks' levels, fitted
 // twice by least squares, the second time without the blocks far off the
-// first (those of the disc, or of a blot), is the light. Its gain is 1 at
-// the blocks' median level.
+// first (those of the disc, or of a blot), is the light. Its gain is 1
+// where the blocks are brightest: light that falls off, as a lamp's or a
+// lens's does, leaves the greys as drawn where it is fullest, and dividing
+// by the field puts the whole picture back on that scale. (With gain 1 at
+// the blocks' middle level instead, the rest of the picture kept the
+// darkening of its middle, which the model's grey map, a gain about the
+// gap's grey, cannot express: a photograph's light that fell to 70 % cost
+// the nearest drawing 19 dB.)
 #include <array>
 
 #include "fidelity/PictureSampling.h"

@@ -42,14 +42,16 @@ void Draw(TPicture& Picture, double Fall) {
     }
 }
 
+// The gain is the light itself: 1 where it is fullest, the top left.
 TEST(LightField, FollowsTheLightAcrossThePicture) {
   TPicture Picture;
   Draw(Picture, 0.3);
   const TLightField Field(Picture.View(), 40);
-  const TPoint Middle{Side / 2.0, Side / 2.0};
-  for (const TPoint& At : {TPoint{0, 0}, TPoint{Side - 1.0, Side - 1.0}, TPoint{0, Side - 1.0}, TPoint{400, 100}})
-    EXPECT_NEAR(Field.GainAt(At) / Field.GainAt(Middle),
-                Light(At.Row, At.Column, 0.3) / Light(Middle.Row, Middle.Column, 0.3), 0.015);
+  for (const TPoint& At : {TPoint{0, 0}, TPoint{Side - 1.0, Side - 1.0}, TPoint{0, Side - 1.0}, TPoint{400, 100},
+                           TPoint{Side / 2.0, Side / 2.0}})
+    EXPECT_NEAR(Field.GainAt(At), Light(At.Row, At.Column, 0.3), 0.015);
+  EXPECT_NEAR(Field.Highest(), 1, 0.015);
+  EXPECT_NEAR(Field.Lowest(), 0.7, 0.015);
 }
 
 TEST(LightField, FindsEvenLightEven) {
