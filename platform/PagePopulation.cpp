@@ -8,31 +8,31 @@
 namespace {
 
 constexpr std::size_t Step = std::size_t{2} << 20;  // a huge page
+
 constexpr std::uintptr_t PageBytes = 4096;
 
-// Populates [Block, Block + Bytes), which the request wants to start on a
-// page; whether the kernel did (it has no such request before Linux 5.14).
-bool PopulateRange(void* Block, std::size_t Bytes) {
-  const auto Start = reinterpret_cast<std::uintptr_t>(Block);
-  const std::uintptr_t Aligned = Start & ~(PageBytes - 1);
-  return ::madvise(reinterpret_cast<void*>(Aligned), Bytes + (Start - Aligned), MADV_POPULATE_WRITE) == 0;
-}
-
-// Populates [Block, Block + Bytes) a step at a time in Order until Stop; a
-// failure leaves the rest to the writer.
+// Populates [Block, Block + Bytes) a step at a time in Order until Stop.
 void Populate(std::uint8_t* Block, std::size_t Bytes, TPagePopulation::TOrder Order, const std::atomic<bool>& Stop) {
   const std::size_t Steps = (Bytes + Step - 1) / Step;
   for (std::size_t At = 0; At < Steps && !Stop.load(std::memory_order_relaxed); ++At) {
     const std::size_t Index = Order == TPagePopulation::TOrder::Upward ? At : Steps - 1 - At;
     const std::size_t First = Index * Step;
-    if (!PopulateRange(Block + First, std::min(Step, Bytes - First))) return;
+    // The request wants a page-aligned start; a failure (an old kernel)
+    // leaves the rest to the writer.
+    std::uint8_t* const Start = Block + First;
+    const auto Aligned = reinterpret_cast<std::uintptr_t>(Start) & ~(PageBytes - 1);
+    const std::size_t Length = std::min(Step, Bytes - First) + (reinterpret_cast<std::uintptr_t>(Start) - Aligned);
+    if (::madvise(reinterpret_cast<void*>(Aligned), Length, MADV_POPULATE_WRITE) != 0) return;
   }
 }
 
 }  // namespace
 
 void PopulateForWriting(void* Block, std::size_t Bytes) noexcept {
-  if (Block != nullptr && Bytes != 0) PopulateRange(Block, Bytes);
+  if (Block == nullptr || Bytes == 0) return;
+  const auto Start = reinterpret_cast<std::uintptr_t>(Block);
+  const std::uintptr_t Aligned = Start & ~(PageBytes - 1);
+  ::madvise(reinterpret_cast<void*>(Aligned), Bytes + (Start - Aligned), MADV_POPULATE_WRITE);
 }
 
 // A block of less than two huge pages is left to its writer, which comes to
