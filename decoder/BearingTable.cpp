@@ -6,8 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/PagePopulation.h"
-
 namespace {
 
 struct TPrepared {
@@ -30,7 +28,6 @@ TPreparedTables& Tables() {
 TBearingTable TermsOfRows(TExtended BearingStep, std::int32_t Rows) {
   auto Terms = std::make_shared<std::vector<TBearingTerms>>();
   Terms->reserve(static_cast<std::size_t>(Rows));
-  PopulateForWriting(Terms->data(), Terms->capacity() * sizeof(TBearingTerms));
   for (std::int32_t Row = 0; Row < Rows; ++Row) Terms->push_back(BearingTermsFor(RowBearing(Row, BearingStep)));
   return Terms;
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "decoder/BearingTable.h"
-#include "platform/PagePopulation.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -87,19 +86,6 @@ void SettleReads(const TSourceShape& Shape, const TCentre& Centre, const TSchedu
   Reads.Open = Kernel(Line, Shape, Columns.First, Reads.Offsets, Reads.Unsure, Reads.Outside);
 }
 
-// A group's reads and bytes, some 100 KiB. On a thread's stack they would
-// be fresh pages in every run, each faulted in by its first write; a block
-// of the thread's own has them faulted in at once, the first time.
-struct TGroupScratch {
-  TFilteredReads Reads[RowsPerGroup];
-  alignas(64) std::uint8_t Values[RowsPerGroup][UnwrappedWidth];
-};
-
-TGroupScratch& ThreadScratch() {
-  thread_local const std::unique_ptr<TGroupScratch> Scratch = MakePopulated<TGroupScratch>();
-  return *Scratch;
-}
-
 }  // namespace
 
 void UnwrapRowsFiltered(const TRasterView& Source, const TSourceShape& Shape, const TCentre& Centre,
@@ -107,8 +93,7 @@ void UnwrapRowsFiltered(const TRasterView& Source, const TSourceShape& Shape, co
                         TColumnMeans& ColumnSums, TCoordinateKernel Kernel, TFilterCounts& Counts,
                         TColumnSpan Columns, const TBearingTerms* Prepared) {
   const std::int32_t Count = Rows.End - Rows.First;
-  TGroupScratch& Scratch = ThreadScratch();
-  TFilteredReads* const Reads = Scratch.Reads;
+  TFilteredReads Reads[RowsPerGroup];
   for (std::int32_t At = 0; At < Count; ++At)
     SettleReads(Shape, Centre, Schedule, Rows.First + At, Kernel, Columns, Prepared ? Prepared + At : nullptr,
                 Reads[At]);
@@ -118,7 +103,7 @@ void UnwrapRowsFiltered(const TRasterView& Source, const TSourceShape& Shape, co
   // before the next row comes back to them.
   constexpr std::int32_t StretchColumns = 32;
   const std::uint8_t* const Top = Source.Rows[0];
-  auto& Values = Scratch.Values;
+  alignas(64) std::uint8_t Values[RowsPerGroup][UnwrappedWidth];
   for (std::int32_t First = Columns.First; First < Columns.End; First += StretchColumns) {
     const std::int32_t End = std::min(Columns.End, First + StretchColumns);
     for (std::int32_t At = 0; At < Count; ++At)

@@ -6,10 +6,8 @@
 #include <limits>
 
 #include "picture/VectorState.h"
-#include "platform/PagePopulation.h"
 
-// The state is some 85 KiB of fresh pages in every run.
-TFastInflate::TFastInflate() : FState(MakePopulated<inflate_state>()) {
+TFastInflate::TFastInflate() : FState(std::make_unique<inflate_state>()) {
   isal_inflate_init(FState.get());
   FState->crc_flag = ISAL_ZLIB;
 }

@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::size_t Step = std::size_t{2} << 20;  // a huge page
 
-constexpr std::uintptr_t PageBytes = 4096;
-
 // Populates [Block, Block + Bytes) a step at a time in Order until Stop.
 void Populate(std::uint8_t* Block, std::size_t Bytes, TPagePopulation::TOrder Order, const std::atomic<bool>& Stop) {
   const std::size_t Steps = (Bytes + Step - 1) / Step;
@@ -20,20 +18,13 @@ void Populate(std::uint8_t* Block, std::size_t Bytes, TPagePopulation::TOrder Or
     // The request wants a page-aligned start; a failure (an old kernel)
     // leaves the rest to the writer.
     std::uint8_t* const Start = Block + First;
-    const auto Aligned = reinterpret_cast<std::uintptr_t>(Start) & ~(PageBytes - 1);
+    const auto Aligned = reinterpret_cast<std::uintptr_t>(Start) & ~std::uintptr_t{4095};
     const std::size_t Length = std::min(Step, Bytes - First) + (reinterpret_cast<std::uintptr_t>(Start) - Aligned);
     if (::madvise(reinterpret_cast<void*>(Aligned), Length, MADV_POPULATE_WRITE) != 0) return;
   }
 }
 
 }  // namespace
-
-void PopulateForWriting(void* Block, std::size_t Bytes) noexcept {
-  if (Block == nullptr || Bytes == 0) return;
-  const auto Start = reinterpret_cast<std::uintptr_t>(Block);
-  const std::uintptr_t Aligned = Start & ~(PageBytes - 1);
-  ::madvise(reinterpret_cast<void*>(Aligned), Bytes + (Start - Aligned), MADV_POPULATE_WRITE);
-}
 
 // A block of less than two huge pages is left to its writer, which comes to
 // its first page at once: a thread would save nothing.

@@ -11,26 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <thread>
-
-// Faults in the pages of a fresh block its caller is about to write, all in
-// one request: on this kind of virtual machine a page faulted in by its
-// first write costs some 13 microseconds, ten times what the request takes
-// for it. The contents are left as they are, so a block that shares pages
-// with others may be given; where the kernel has no such request the pages
-// come in as they are written.
-void PopulateForWriting(void* Block, std::size_t Bytes) noexcept;
-
-// A value-initialised T in fresh storage whose pages are faulted in first,
-// for a T too large to be had page by page at its first writes.
-template <class T>
-std::unique_ptr<T> MakePopulated() {
-  constexpr bool OverAligned = alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-  void* const Storage = OverAligned ? ::operator new(sizeof(T), std::align_val_t{alignof(T)}) : ::operator new(sizeof(T));
-  PopulateForWriting(Storage, sizeof(T));
-  return std::unique_ptr<T>(new (Storage) T());
-}
 
 class TPagePopulation {
  public:
