@@ -2,9 +2,9 @@
 // drawings (the ray painter's, the nearest samples' and strokes that cairo
 // rasterises; librsvg's SVG, a minute to render, is the benchmark's), sounds
 // (the tune, espeak's sentence, a recorded voice) and damage (grain over a
-// blur, ImageMagick's resizes and turns, our own JPEG round trip), each
-// scored against the exact decode of the same picture before it was
-// damaged, and always in step with the drawn sound.
+// blur, ImageMagick's resizes and turns, our own JPEG round trip, uneven
+// light), each scored against the exact decode of the same picture before
+// it was damaged, and always in step with the drawn sound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +55,13 @@ TFamilyDamage OurJpeg(int Quality) {
   return Damage;
 }
 
+// Light falling to 70 % towards the bottom right corner, as a lamp's does.
+TFamilyDamage UnevenLight() {
+  TFamilyDamage Damage;
+  Damage.Warp.Light = 0.7;
+  return Damage;
+}
+
 class FidelityFamily : public testing::TestWithParam<TCase> {};
 
 TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
@@ -63,7 +70,7 @@ TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, {});
   const double Exact = ExactSnr(Drawn);
   const bool Warped = Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
-                      Case.Damage.Warp.JpegQuality > 0;
+                      Case.Damage.Warp.JpegQuality > 0 || Case.Damage.Warp.Light != 1;
   const bool Damaged = Warped || Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0;
   const TFamilyPicture Picture =
       Damaged ? DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, Case.Damage) : TFamilyPicture{};
@@ -92,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
               MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2, false},
         TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
-              TTurns::Continuous, OurJpeg(85), -2}),
+              TTurns::Continuous, OurJpeg(85), -2},
+        TCase{"NearestRecordedUnevenLight", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
+              TTurns::Continuous, UnevenLight(), 10}),
     [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
