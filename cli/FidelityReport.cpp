@@ -14,6 +14,31 @@ const char* AnchorName(TDrawingAnchor Anchor) {
   return "";
 }
 
+const char* GridDrawingName(TGridDrawing Drawing) {
+  switch (Drawing) {
+    case TGridDrawing::NearestRay: return "the sample whose ray passes nearest its middle";
+    case TGridDrawing::FirstLanding: return "the first sample whose ray lands on it";
+    case TGridDrawing::LastLanding: return "the last sample whose ray lands on it";
+  }
+  return "";
+}
+
+// The drawn grid's drawing, the picture's resampling kernel on it, and
+// whether it is the result.
+void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
+  std::printf("%s: high fidelity: drawn grid: each drawn pixel shows %s, %.4f picture pixels a drawn one, "
+              "its middles %.1f, %.1f drawn pixels off the centre; misses the trial pixels by %.3f grey levels "
+              "against %.3f",
+              Picture.c_str(), GridDrawingName(Grid.Drawing), Grid.Scale, Grid.PhaseDown, Grid.PhaseAcross,
+              std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));
+  if (Grid.Misfit >= 0)
+    std::printf("; resampled by a kernel of gain %.3f, spread %.2f down and %.2f across drawn pixels, "
+                "%d rounds; misses the held-out pixels by %.3f grey levels against %.3f",
+                Grid.KernelGain, Grid.SpreadDown, Grid.SpreadAcross, Grid.Rounds, std::sqrt(Grid.Misfit),
+                std::sqrt(Grid.FirstMisfit));
+  std::printf("; %s\n", Grid.Used ? "its sound is the result" : "not used");
+}
+
 // How the turns' bands lie: how far, at most, from a pitch apart and from
 // the drawn pitch rounded to whole pixels.
 void PrintTurns(const std::string& Picture, const TMeasuredGeometry& Frame) {
@@ -89,6 +114,7 @@ void PrintFidelityReport(const std::string& Picture, const TFidelityReport& Repo
   if (Report.Rectified) PrintPictureFrame(Picture, Report);
   PrintTurns(Picture, Report.Model.Frame);
   PrintZones(Picture, Report.Model);
+  if (Report.Grid.Tried) PrintDrawnGrid(Picture, Report.Grid);
   std::printf("%s: high fidelity: greys: a sample shows as the gap %.1f + %.3f x (its value + %.0f - the gap); "
               "grain %.2f grey levels; %ld of %d samples shown by some pixel\n",
               Picture.c_str(), Report.Model.Gap, Report.Gain, SampleGreyBias, Report.GrainSigma,

@@ -87,6 +87,32 @@ struct TExactDecode {
   TLargeVector<std::uint8_t> Read;
 };
 
+// The sound read on the drawn grid, where the first stage explains the
+// picture worse than its grain allows and a drawing on the grid fits the
+// trial zones better; kept where it explains the held-out pixels better
+// than the first stage's sound does. True where it is the result.
+bool ReadOnDrawnGrid(TDrawnGrid& Grid, const TTrackPixels& Track, TFidelityResult& Result) {
+  TFidelityReport& Report = Result.Report;
+  const double FirstTrial = PixelMisfit(Report.Model, Track, Result.Sound, GridTrialZones);
+  const bool Chosen = Grid.ChooseDrawing(Result.Sound, FirstTrial);
+  Report.Grid = Grid.Report();
+  Report.Grid.FirstMisfit = Report.ModelMisfit;
+  if (!Chosen) return false;
+  std::vector<double> Sound = Result.Sound;
+  Grid.Solve(Sound);
+  for (double& Sample : Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
+  const double Misfit = Grid.HeldOutMisfit(Sound);
+  Report.Grid = Grid.Report();
+  Report.Grid.FirstMisfit = Report.ModelMisfit;
+  Report.Grid.Misfit = Misfit;
+  if (!(Misfit < Report.ModelMisfit)) return false;
+  Report.Grid.Used = true;
+  Report.ModelMisfit = Misfit;
+  Report.Gain = Report.Grid.KernelGain;
+  Result.Sound = std::move(Sound);
+  return true;
+}
+
 std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
   std::vector<std::uint8_t> Samples(SoundSamples);
   TNoProgress Silent;
@@ -132,8 +158,15 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   // No pixel holds a sample beyond its grey less the bias.
   for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
   Report.ModelMisfit = PixelMisfit(Report.Model, Track, Result.Sound, EveryZone, true);
+  // A photograph's pixels lie off any drawn grid's rows and columns.
+  std::optional<TDrawnGrid> Grid;
+  if (!Photograph && WorthADrawnGrid(Frame, Track, Report.ModelMisfit)) {
+    Grid.emplace(Frame, Track);
+    if (!ReadOnDrawnGrid(*Grid, Track, Result)) Grid.reset();
+  }
   if (Exact) {
-    Report.ExactMisfit = PixelMisfit(Report.Model, Track, Exact->Sound, EveryZone, true);
+    Report.ExactMisfit = Grid ? Grid->HeldOutMisfit(Exact->Sound)
+                              : PixelMisfit(Report.Model, Track, Exact->Sound, EveryZone, true);
     if (Report.ExactMisfit <= Report.ModelMisfit) {
       Report.ExactKept = true;
       Result.Sound = Exact->Sound;

@@ -6,6 +6,7 @@
 // result.
 #include <vector>
 
+#include "fidelity/DrawnGrid.h"
 #include "fidelity/PictureFrame.h"
 #include "fidelity/PictureModel.h"
 #include "platform/Bitmap24.h"
@@ -22,6 +23,9 @@ struct TFidelityReport {
   double ModelMisfit = 0;
   double ExactMisfit = -1;
   bool ExactKept = false;       // the model fitted no better, so the exact decode is the result
+  // The picture read as a resampling of its drawn pixel grid (DrawnGrid.h),
+  // where the first stage missed it by more than its grain.
+  TDrawnGridReport Grid;
   // A photograph's or a scan's frame, and how far it is from a similarity:
   // the spiral was measured on the picture redrawn in its true plane, and
   // the picture's own pixels read through the frame.

@@ -360,8 +360,8 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
   return Trust;
 }
 
-double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
-  const double Pivot = Model.Gap - SampleGreyBias;  // the sample the gap's grey shows
+double SettleSoundGain(double Gap, std::vector<double>& Sound) {
+  const double Pivot = Gap - SampleGreyBias;  // the sample the gap's grey shows
   double Mean = 0;
   for (const double Sample : Sound) Mean += Sample;
   Mean /= static_cast<double>(Sound.size());
@@ -387,6 +387,11 @@ double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
     Gain = std::clamp(Gain - Slope / Curve, LeastGain, MostGain);
   }
   for (double& Sample : Sound) Sample = Pivot + (Sample - Pivot) / Gain;
+  return Gain;
+}
+
+double SettleGain(TPictureModel& Model, std::vector<double>& Sound) {
+  const double Gain = SettleSoundGain(Model.Gap, Sound);
   for (TZoneModel& Part : Model.Zones) {
     for (int Bin = 0; Bin < Part.Along.Bins(); ++Bin) Part.Along[Bin] *= Gain;
     Part.Along.Update();

@@ -25,3 +25,6 @@ TPixelTrust PixelTrust(TPictureModel& Model, const TTrackPixels& Track, const st
 // tenth or so): the most probable gain under both is found, the kernels
 // scaled by it and the sound about the gap by its inverse. Returns the gain.
 double SettleGain(TPictureModel& Model, std::vector<double>& Sound);
+// The same for any model whose pixels see the sound about the gap's grey
+// Gap: the sound is scaled, the gain returned for the model to take on.
+double SettleSoundGain(double Gap, std::vector<double>& Sound);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/WorkerPool.h"
 
 namespace {
 
@@ -12,7 +11,6 @@ namespace {
 // pixel, a resampling filter's lobes and a blur's tail.
 constexpr double FootprintPixels = 2.5;
 constexpr double LeastReach = 2, MostReach = 15;  // samples; the solve takes 32 lags
-constexpr double MisfitScale = 3;      // grains
 constexpr double StartInset = 0.5;     // pixels
 // Of the kernel's largest weight: less changes a grey by under a hundredth
 // of a level.
@@ -176,32 +174,4 @@ TPictureModel StartingModel(const TMeasuredGeometry& Frame, const TTrackPixels& 
     for (TAcrossProfile& Profile : Part.Across) Profile.SetNoise(Part.NoisePower);
   }
   return Model;
-}
-
-double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                   const TZoneMask& Zones, bool HeldOutOnly) {
-  const double Scale = MisfitScale * MisfitScale * std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
-  std::array<double, TurnCount> Sums{};
-  std::array<std::size_t, TurnCount> Counts{};
-  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
-    if (!Zones[static_cast<std::size_t>(ZoneOf(Turn))]) return;
-    double Sum = 0;
-    std::size_t Count = 0;
-    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
-      if (HeldOutOnly && !Track.Pixels[At].HeldOut) continue;
-      const TTrackPixel& Pixel = Track.Pixels[At];
-      const double Miss = Pixel.Value - PredictedGrey(Model, Turn, Pixel, Sound);
-      Sum += Scale * std::log1p(Miss * Miss / Scale);
-      ++Count;
-    }
-    Sums[static_cast<std::size_t>(Turn)] = Sum;
-    Counts[static_cast<std::size_t>(Turn)] = Count;
-  });
-  double Sum = 0;
-  std::size_t Count = 0;
-  for (int Turn = 0; Turn < TurnCount; ++Turn) {
-    Sum += Sums[static_cast<std::size_t>(Turn)];
-    Count += Counts[static_cast<std::size_t>(Turn)];
-  }
-  return Count ? Sum / static_cast<double>(Count) : 0;
 }

@@ -32,12 +32,15 @@
 // pixel spans changes with the radius. A convention the picture cannot
 // show is settled by the format: a pixel's anchor is where its ray is, so
 // the kernel is taken as it fits, without a lag of whole samples.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "fidelity/TrackLayout.h"
 #include "fidelity/TrackPixels.h"
+#include "platform/WorkerPool.h"
 
 enum class TDrawingAnchor { PixelCentre, FirstLanding, LastLanding };
 
@@ -253,13 +256,48 @@ inline double PredictedGrey(const TPictureModel& Model, int Turn, const TTrackPi
   return PredictedGrey(Model, Part, AnchorOf(Model, Part, Pixel), Sound);
 }
 
-// How far the model misses the pixels: the mean over the kept pixels of
+// How far a model misses the pixels: the mean over the kept pixels of
 // Zones of s^2 log(1 + m^2 / s^2), m a pixel's miss and s three times the
 // grain of the gap pixels (at the least the greys' rounding). Like m^2 for
 // a small miss, it counts the few pixels far off any model (JPEG's blocks,
 // a blot) as little more than a large one, so that models and sounds are
 // told apart by how they explain the most of the picture. Grey levels
-// squared.
-// With HeldOutOnly, only the pixels held out of the last solve count.
-double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
-                   const TZoneMask& Zones = EveryZone, bool HeldOutOnly = false);
+// squared. Predict(Turn, At) is the model's grey of pixel At of Turn; with
+// HeldOutOnly, only the pixels held out of the last solve count, and of
+// the turn's pixels only every Stride-th.
+template <class TPredict>
+double RobustMisfit(const TTrackPixels& Track, const TZoneMask& Zones, bool HeldOutOnly, std::size_t Stride,
+                    TPredict&& Predict) {
+  constexpr double MisfitScale = 3;  // grains
+  const double Scale = MisfitScale * MisfitScale * std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise);
+  std::array<double, TurnCount> Sums{};
+  std::array<std::size_t, TurnCount> Counts{};
+  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
+    if (!Zones[static_cast<std::size_t>(ZoneOf(Turn))]) return;
+    double Sum = 0;
+    std::size_t Count = 0;
+    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; At += Stride) {
+      if (HeldOutOnly && !Track.Pixels[At].HeldOut) continue;
+      const double Miss = Track.Pixels[At].Value - Predict(static_cast<int>(Turn), At);
+      Sum += Scale * std::log1p(Miss * Miss / Scale);
+      ++Count;
+    }
+    Sums[static_cast<std::size_t>(Turn)] = Sum;
+    Counts[static_cast<std::size_t>(Turn)] = Count;
+  });
+  double Sum = 0;
+  std::size_t Count = 0;
+  for (int Turn = 0; Turn < TurnCount; ++Turn) {
+    Sum += Sums[static_cast<std::size_t>(Turn)];
+    Count += Counts[static_cast<std::size_t>(Turn)];
+  }
+  return Count ? Sum / static_cast<double>(Count) : 0;
+}
+
+// RobustMisfit of the first stage's model with Sound.
+inline double PixelMisfit(const TPictureModel& Model, const TTrackPixels& Track, const std::vector<double>& Sound,
+                          const TZoneMask& Zones = EveryZone, bool HeldOutOnly = false) {
+  return RobustMisfit(Track, Zones, HeldOutOnly, 1, [&](int Turn, std::size_t At) {
+    return PredictedGrey(Model, Turn, Track.Pixels[At], Sound);
+  });
+}

@@ -5,6 +5,7 @@
 
 #include "fidelity/BandFit.h"
 #include "fidelity/Median.h"
+#include "fidelity/PainterRays.h"
 #include "platform/WorkerPool.h"
 
 namespace {
@@ -28,9 +29,7 @@ double RingOuter(const TMeasuredGeometry& Geometry, double Reach) {
 }
 
 // Which samples a ray painter lands on each pixel of the track's square:
-// every sample's ray, from the centre at its bearing, sampled at each whole
-// drawn column of its turn's band (radius falling along the turn as the band
-// does) and rounded to the nearest pixel.
+// its rays' points (PainterRays.h) rounded to the nearest pixel.
 class TLandings {
  public:
   // Width by Height: the true plane's picture the rays are cast on.
@@ -58,42 +57,17 @@ class TLandings {
     return static_cast<std::size_t>(Down * FColumns + Across);
   }
 
-  // Each turn's band holds as many whole columns as its drawn width, evenly
-  // about its middle; a column's radius falls along the turn as the band does.
   void CastRays(const TMeasuredGeometry& Geometry) {
-    const double Scale = Geometry.Scale();
-    const int Columns = std::max(1, static_cast<int>(std::lround(Geometry.BandWidth / Scale)));
-    const double FallPerSample = Geometry.PixelsPerTurn / TurnSamples;
-    std::vector<double> Down(TurnSamples), Across(TurnSamples);
-    for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
-      const double Bearing = Radians(Geometry.StartBearing - Row * (360.0 / TurnSamples));
-      Down[Row] = -std::cos(Bearing);
-      Across[Row] = std::sin(Bearing);
-    }
-    // Two turns meet only where one ends and the next begins, so the even
-    // turns are cast at once on the pool's threads, then the odd ones; the
-    // landings kept do not depend on that order.
-    for (int Parity = 0; Parity < 2; ++Parity)
-      TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
-        const int Turn = 2 * Pair + Parity;
-        const double FirstRadius = Geometry.TurnMiddles[Turn] - Scale * (Columns - 1) / 2.0;
-        for (std::int32_t Row = 0; Row < TurnSamples; ++Row) {
-          const std::int32_t Sample = Turn * TurnSamples + Row;
-          for (int Column = 0; Column < Columns; ++Column) {
-            const double Radius = FirstRadius + Column * Scale - Row * FallPerSample;
-            const auto PixelRow =
-                static_cast<std::int32_t>(std::floor(Geometry.Centre.Row + Radius * Down[Row] + 0.5));
-            const auto PixelColumn =
-                static_cast<std::int32_t>(std::floor(Geometry.Centre.Column + Radius * Across[Row] + 0.5));
-            const std::size_t At = IndexOf(PixelRow, PixelColumn);
-            if (At == FOutside) continue;
-            // Samples are painted in their order: the first to land is the
-            // least, the last the greatest, whichever turn went first here.
-            if (FFirst[At] < 0 || Sample < FFirst[At]) FFirst[At] = Sample;
-            FLast[At] = std::max(FLast[At], Sample);
-          }
-        }
-      });
+    CastPainterRays(
+        Geometry, [](int) { return true; },
+        [&](std::int32_t Sample, const TPoint& Point) {
+          const std::size_t At = IndexOf(NearestPixel(Point.Row), NearestPixel(Point.Column));
+          if (At == FOutside) return;
+          // Samples are painted in their order: the first to land is the
+          // least, the last the greatest, whichever turn went first here.
+          if (FFirst[At] < 0 || Sample < FFirst[At]) FFirst[At] = Sample;
+          FLast[At] = std::max(FLast[At], Sample);
+        });
   }
 
   long FFirstRow = 0, FFirstColumn = 0, FRows = 0, FColumns = 0;

@@ -1,0 +1,342 @@
+#include "fidelity/DrawnGrid.h"
+
+#include <Eigen/Dense>
+#include <array>
+#include <cmath>
+
+#include "fidelity/BandFit.h"
+#include "fidelity/Median.h"
+#include "fidelity/ModelFit.h"
+#include "fidelity/PainterRays.h"
+#include "fidelity/SharedSolve.h"
+#include "platform/WorkerPool.h"
+
+namespace {
+
+constexpr int Rounds = 3;
+// Drawn pixels either way: a resampling filter's lobes and a blur's tail;
+// the trials' shorter kernel tells the drawings apart at a sixth of the cost.
+constexpr int KernelReach = 3, TrialReach = 2;
+// Of the turn's pixels, the kernel fit takes every KernelStride-th (still
+// thousands per unknown) and a trial's misfit every TrialStride-th.
+constexpr std::size_t KernelStride = 61, TrialStride = 4;
+// The fit's sums are taken in this many pieces of turns, whatever the
+// number of threads, and added in order: the same kernel on every run.
+constexpr int KernelPieces = 4;
+// Of the normal matrix's mean diagonal: a pull toward 0 for the nodes no
+// pixel tells.
+constexpr double Ridge = 1e-6;
+constexpr double TrustScale = 3;        // sigmas
+constexpr double MedianSquare = 0.455;  // of a standard normal deviate's square
+constexpr double WorthTrying = 2;       // grains
+// A picture shrunk further than this, or a spiral far larger on its drawn
+// grid than any drawing's, is not read on a drawn grid.
+constexpr double LeastScale = 0.5;
+constexpr double MostDrawnRadius = 1200;  // drawn pixels
+constexpr std::int32_t RowsPerPiece = 16;
+constexpr int MostTaps = 64;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
+
+double NoiseFloor(const TTrackPixels& Track) { return std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise); }
+
+double RingOuter(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
+  return Frame.OuterRadius() + Frame.BandWidth / 2 + Track.Reach + 1;
+}
+
+// The picture's place of a track pixel of Turn.
+TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel& Pixel) {
+  const double Fraction = Pixel.Position / TurnSamples - Turn;
+  const double Radius = Frame.TurnMiddles[static_cast<std::size_t>(Turn)] + Pixel.Across - Fraction * Frame.PixelsPerTurn;
+  return PolarPoint(Frame.Centre, Frame.StartBearing - Fraction * 360, Radius);
+}
+
+constexpr std::array<std::array<double, 2>, 4> Phases{{{0, 0}, {0, 0.5}, {0.5, 0}, {0.5, 0.5}}};
+constexpr std::array<TGridDrawing, 3> Drawings{TGridDrawing::NearestRay, TGridDrawing::FirstLanding,
+                                               TGridDrawing::LastLanding};
+
+}  // namespace
+
+TGridKernel::TGridKernel(int Reach)
+    : FReach(Reach), FSide(2 * Reach * NodesPerPixel + 1), FWeights(static_cast<std::size_t>((FSide * FSide + 1) / 2), 0) {}
+
+double TGridKernel::Gain() const {
+  // Over sixteen places of a pixel between drawn pixels' middles.
+  double Sum = 0;
+  for (int Down = 0; Down < NodesPerPixel; ++Down)
+    for (int Across = 0; Across < NodesPerPixel; ++Across)
+      for (int Row = -FReach + 1; Row < FReach; ++Row)
+        for (int Column = -FReach + 1; Column < FReach; ++Column)
+          Sum += At(Row + static_cast<double>(Down) / NodesPerPixel, Column + static_cast<double>(Across) / NodesPerPixel);
+  return Sum / (NodesPerPixel * NodesPerPixel);
+}
+
+double TGridKernel::Spread(bool Down) const {
+  double Sum = 0, Moment = 0;
+  for (int Row = 0; Row < FSide; ++Row)
+    for (int Column = 0; Column < FSide; ++Column) {
+      const double Weight = (*this)[UnknownOf(Row, Column)];
+      const double Offset = static_cast<double>(Down ? Row : Column) / NodesPerPixel - FReach;
+      Sum += Weight;
+      Moment += Weight * Offset * Offset;
+    }
+  return Sum != 0 ? std::sqrt(std::abs(Moment / Sum)) : 0;
+}
+
+bool WorthADrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track, double FirstMisfit) {
+  const double Scale = Frame.Scale();
+  return Scale >= LeastScale && RingOuter(Frame, Track) / Scale <= MostDrawnRadius &&
+         FirstMisfit > WorthTrying * WorthTrying * NoiseFloor(Track);
+}
+
+TDrawnGrid::TDrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track)
+    : FFrame(Frame),
+      FTrack(Track),
+      FCos(std::cos(Radians(Frame.StartBearing - DrawnStartBearing))),
+      FSin(std::sin(Radians(Frame.StartBearing - DrawnStartBearing))),
+      FPlaces(Track.Pixels.size()) {
+  const double Scale = Frame.Scale();
+  FHalf = static_cast<std::int32_t>(std::ceil(RingOuter(Frame, Track) / Scale)) + KernelReach + 2;
+  FSide = 2 * FHalf + 1;
+  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
+    for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
+      const TPoint Place = PicturePlace(Frame, Turn, Track.Pixels[At]);
+      const double Down = Place.Row - Frame.Centre.Row, Across = Place.Column - Frame.Centre.Column;
+      FPlaces[At] = {static_cast<float>((Down * FCos - Across * FSin) / Scale),
+                     static_cast<float>((Across * FCos + Down * FSin) / Scale)};
+    }
+  });
+}
+
+std::int32_t TDrawnGrid::ShownAt(std::int32_t Row, std::int32_t Column) const {
+  if (Row < -FHalf || Row > FHalf || Column < -FHalf || Column > FHalf) return -1;
+  return FShown[static_cast<std::size_t>(Row + FHalf) * static_cast<std::size_t>(FSide) +
+                static_cast<std::size_t>(Column + FHalf)];
+}
+
+void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones) {
+  FPhaseDown = PhaseDown, FPhaseAcross = PhaseAcross;
+  FShown.assign(static_cast<std::size_t>(FSide) * static_cast<std::size_t>(FSide), -1);
+  const double Scale = FFrame.Scale();
+  const auto Side = static_cast<std::size_t>(FSide);
+  if (Drawing != TGridDrawing::NearestRay) {
+    const bool First = Drawing == TGridDrawing::FirstLanding;
+    CastPainterRays(
+        FFrame, [&](int Turn) { return Zones[static_cast<std::size_t>(ZoneOf(Turn))]; },
+        [&](std::int32_t Sample, const TPoint& Point) {
+          const double Down = Point.Row - FFrame.Centre.Row, Across = Point.Column - FFrame.Centre.Column;
+          const double Row = std::floor((Down * FCos - Across * FSin) / Scale - PhaseDown + 0.5);
+          const double Column = std::floor((Across * FCos + Down * FSin) / Scale - PhaseAcross + 0.5);
+          if (!(std::abs(Row) <= FHalf && std::abs(Column) <= FHalf)) return;
+          std::int32_t& Shown = FShown[static_cast<std::size_t>(Row + FHalf) * Side + static_cast<std::size_t>(Column + FHalf)];
+          if (Shown < 0 || (First ? Sample < Shown : Sample > Shown)) Shown = Sample;
+        });
+    return;
+  }
+  const double Inner = std::max(0.0, FFrame.TurnMiddles[TurnCount - 1] - FFrame.PixelsPerTurn - FFrame.BandWidth);
+  const double Outer = FFrame.OuterRadius() + FFrame.BandWidth;
+  TWorkerPool::Shared().RunInPieces(FSide, RowsPerPiece, [&](int, std::int32_t FirstRow, std::int32_t EndRow) {
+    for (std::int32_t Index = FirstRow; Index < EndRow; ++Index) {
+      const double DrawnDown = Index - FHalf + PhaseDown;
+      for (std::int32_t Column = -FHalf; Column <= FHalf; ++Column) {
+        const double DrawnAcross = Column + PhaseAcross;
+        const double Down = Scale * (DrawnDown * FCos + DrawnAcross * FSin);
+        const double Across = Scale * (DrawnAcross * FCos - DrawnDown * FSin);
+        const double Radius = std::sqrt(Down * Down + Across * Across);
+        if (Radius < Inner || Radius > Outer) continue;
+        const double Fraction = TurnFraction(
+            FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down, FFrame.Centre.Column + Across));
+        const double Straightened = Radius + Fraction * FFrame.PixelsPerTurn;
+        const int Turn = TurnAtStraightened(FFrame, Straightened);
+        if (Turn < 0 || !Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
+        if (std::abs(Straightened - FFrame.TurnMiddles[static_cast<std::size_t>(Turn)]) >= FFrame.BandWidth / 2) continue;
+        const auto Along = std::min<long>(TurnSamples - 1, std::lround(Fraction * TurnSamples));
+        FShown[static_cast<std::size_t>(Index) * Side + static_cast<std::size_t>(Column + FHalf)] =
+            Turn * TurnSamples + static_cast<std::int32_t>(Along);
+      }
+    }
+  });
+}
+
+// Visit(Sample, Down, Across) for each drawn pixel within Reach of the
+// place that shows a sample, with the place's offset from its middle.
+template <class TVisit>
+void TDrawnGrid::ForShownCells(const TPlace& Place, int Reach, TVisit&& Visit) const {
+  const double Down = Place.Down - FPhaseDown, Across = Place.Across - FPhaseAcross;
+  const auto FirstRow = static_cast<std::int32_t>(std::floor(Down - Reach)) + 1;
+  const auto LastRow = static_cast<std::int32_t>(std::ceil(Down + Reach)) - 1;
+  const auto FirstColumn = static_cast<std::int32_t>(std::floor(Across - Reach)) + 1;
+  const auto LastColumn = static_cast<std::int32_t>(std::ceil(Across + Reach)) - 1;
+  for (std::int32_t Row = FirstRow; Row <= LastRow; ++Row)
+    for (std::int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
+      const std::int32_t Sample = ShownAt(Row, Column);
+      if (Sample >= 0) Visit(Sample, Down - Row, Across - Column);
+    }
+}
+
+double TDrawnGrid::PredictedGrey(std::size_t At, const std::vector<double>& Sound) const {
+  const double Gap = FTrack.GapGrey;
+  double Sum = 0;
+  ForShownCells(FPlaces[At], FKernel.Reach(), [&](std::int32_t Sample, double Down, double Across) {
+    Sum += FKernel.At(Down, Across) * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap);
+  });
+  return Gap + Sum;
+}
+
+void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust,
+                           const TZoneMask& Zones) {
+  FKernel = TGridKernel(Reach);
+  const int Unknowns = FKernel.Unknowns();
+  const double Gap = FTrack.GapGrey;
+  std::array<Eigen::MatrixXd, KernelPieces> Normals;
+  std::array<Eigen::VectorXd, KernelPieces> Rights;
+  TWorkerPool::Shared().RunInPieces(KernelPieces, 1, [&](int, std::int32_t Piece, std::int32_t) {
+    Eigen::MatrixXd& Normal = Normals[static_cast<std::size_t>(Piece)];
+    Eigen::VectorXd& Right = Rights[static_cast<std::size_t>(Piece)];
+    Normal = Eigen::MatrixXd::Zero(Unknowns, Unknowns);
+    Right = Eigen::VectorXd::Zero(Unknowns);
+    std::vector<double> Row(static_cast<std::size_t>(Unknowns), 0);
+    std::vector<std::uint8_t> Seen(static_cast<std::size_t>(Unknowns), 0);
+    std::vector<int> Touched;
+    for (int Turn = Piece; Turn < TurnCount; Turn += KernelPieces) {
+      if (!Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
+      for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; At += KernelStride) {
+        const double Weight = Trust ? (*Trust)[At] : 1;
+        if (Weight == 0) continue;
+        ForShownCells(FPlaces[At], Reach, [&](std::int32_t Sample, double Down, double Across) {
+          const double Drawn = SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap;
+          FKernel.ForNodesAt(Down, Across, [&](int Unknown, double Factor) {
+            if (!Seen[static_cast<std::size_t>(Unknown)]) Seen[static_cast<std::size_t>(Unknown)] = 1, Touched.push_back(Unknown);
+            Row[static_cast<std::size_t>(Unknown)] += Factor * Drawn;
+          });
+        });
+        const double Target = FTrack.Pixels[At].Value - Gap;
+        for (std::size_t First = 0; First < Touched.size(); ++First) {
+          const int A = Touched[First];
+          const double Along = Weight * Row[static_cast<std::size_t>(A)];
+          Right(A) += Along * Target;
+          for (std::size_t Second = 0; Second <= First; ++Second) {
+            const int B = Touched[Second];
+            Normal(std::max(A, B), std::min(A, B)) += Along * Row[static_cast<std::size_t>(B)];
+          }
+        }
+        for (const int Unknown : Touched) Row[static_cast<std::size_t>(Unknown)] = 0, Seen[static_cast<std::size_t>(Unknown)] = 0;
+        Touched.clear();
+      }
+    }
+  });
+  for (int Piece = 1; Piece < KernelPieces; ++Piece) {
+    Normals[0] += Normals[static_cast<std::size_t>(Piece)];
+    Rights[0] += Rights[static_cast<std::size_t>(Piece)];
+  }
+  Eigen::MatrixXd& Normal = Normals[0];
+  const double Pull = Ridge * std::max(Normal.diagonal().mean(), 1e-12);
+  Normal.diagonal().array() += Pull;
+  const Eigen::VectorXd Weights = Normal.selfadjointView<Eigen::Lower>().ldlt().solve(Rights[0]);
+  for (int Unknown = 0; Unknown < Unknowns; ++Unknown)
+    FKernel[Unknown] = std::isfinite(Weights(Unknown)) ? Weights(Unknown) : 0;
+}
+
+TPixelTrust TDrawnGrid::Trust(const std::vector<double>& Sound, double& NoisePower) const {
+  TPixelTrust Trust(FTrack.Pixels.size(), 0);
+  TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
+    for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; ++At) {
+      const double Miss = FTrack.Pixels[At].Value - PredictedGrey(At, Sound);
+      Trust[At] = static_cast<float>(Miss * Miss);
+    }
+  });
+  std::vector<float> Squares(Trust.begin(), Trust.end());
+  NoisePower = Squares.empty() ? LeastNoise : std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
+  const double Scale = TrustScale * TrustScale * NoisePower;
+  for (float& Square : Trust) Square = static_cast<float>(1 / (1 + Square / Scale));
+  return Trust;
+}
+
+TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) const {
+  TSoundData Data(SoundSamples);
+  const double Gap = FTrack.GapGrey;
+  for (int Parity = 0; Parity < 2; ++Parity)
+    TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
+      const int Turn = 2 * Pair + Parity;
+      struct TTap {
+        std::int32_t Sample;
+        double Weight;
+      };
+      std::array<TTap, MostTaps> Taps;
+      for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; ++At) {
+        const double Information = Trust[At] / NoisePower;
+        if (Information == 0) continue;
+        // The pixel's samples in order, each once, with the weights of all
+        // the drawn pixels that show it.
+        int Count = 0;
+        ForShownCells(FPlaces[At], FKernel.Reach(), [&](std::int32_t Sample, double Down, double Across) {
+          const double Weight = FKernel.At(Down, Across);
+          int Place = Count;
+          while (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample > Sample) --Place;
+          if (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample == Sample) {
+            Taps[static_cast<std::size_t>(Place - 1)].Weight += Weight;
+            return;
+          }
+          if (Count == MostTaps) return;
+          for (int Move = Count; Move > Place; --Move) Taps[static_cast<std::size_t>(Move)] = Taps[static_cast<std::size_t>(Move - 1)];
+          Taps[static_cast<std::size_t>(Place)] = {Sample, Weight};
+          ++Count;
+        });
+        double Target = FTrack.Pixels[At].Value - Gap;
+        for (int Tap = 0; Tap < Count; ++Tap) Target -= Taps[static_cast<std::size_t>(Tap)].Weight * (SampleGreyBias - Gap);
+        for (int Row = 0; Row < Count; ++Row) {
+          const TTap& Own = Taps[static_cast<std::size_t>(Row)];
+          const auto Sample = static_cast<std::size_t>(Own.Sample);
+          Data.Right[Sample] += Information * Own.Weight * Target;
+          for (int Column = Row; Column >= 0; --Column) {
+            const int Lag = Own.Sample - Taps[static_cast<std::size_t>(Column)].Sample;
+            if (Lag > Data.StoredLags) break;
+            Data.Entry(Sample, Lag) += static_cast<float>(Information * Own.Weight * Taps[static_cast<std::size_t>(Column)].Weight);
+          }
+        }
+      }
+    });
+  return Data;
+}
+
+double TDrawnGrid::HeldOutMisfit(const std::vector<double>& Sound) const {
+  return RobustMisfit(FTrack, EveryZone, true, 1, [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
+}
+
+bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTrialMisfit) {
+  FReport.Tried = true;
+  FReport.Scale = FFrame.Scale();
+  FReport.FirstTrialMisfit = FirstTrialMisfit;
+  double Best = -1;
+  for (const TGridDrawing Drawing : Drawings)
+    for (const auto& Phase : Phases) {
+      ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
+      FitKernel(TrialReach, Sound, nullptr, GridTrialZones);
+      const double Misfit = RobustMisfit(FTrack, GridTrialZones, false, TrialStride,
+                                         [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
+      if (Best >= 0 && !(Misfit < Best)) continue;
+      Best = Misfit;
+      FReport.Drawing = Drawing;
+      FReport.PhaseDown = Phase[0], FReport.PhaseAcross = Phase[1];
+    }
+  FReport.TrialMisfit = Best;
+  return Best < FirstTrialMisfit;
+}
+
+void TDrawnGrid::Solve(std::vector<double>& Sound) {
+  ShowCells(FReport.Drawing, FReport.PhaseDown, FReport.PhaseAcross, EveryZone);
+  TPixelTrust Trusted;
+  for (FReport.Rounds = 0; FReport.Rounds < Rounds; ++FReport.Rounds) {
+    FitKernel(KernelReach, Sound, FReport.Rounds > 0 ? &Trusted : nullptr, EveryZone);
+    double NoisePower = 0;
+    Trusted = Trust(Sound, NoisePower);
+    TPixelTrust Solved = Trusted;
+    if (FReport.Rounds + 1 == Rounds)
+      for (std::size_t At = 0; At < Solved.size(); ++At)
+        if (FTrack.Pixels[At].HeldOut) Solved[At] = 0;
+    SolveMostProbableShared(Sound, PixelData(Solved, NoisePower), false);
+  }
+  const double Gain = SettleSoundGain(FTrack.GapGrey, Sound);
+  for (int Unknown = 0; Unknown < FKernel.Unknowns(); ++Unknown) FKernel[Unknown] *= Gain;
+  FReport.KernelGain = FKernel.Gain();
+  FReport.SpreadDown = FKernel.Spread(true);
+  FReport.SpreadAcross = FKernel.Spread(false);
+}

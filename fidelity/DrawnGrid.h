@@ -1,0 +1,143 @@
+#pragma once
+// The drawing on its own pixel grid, then resampled: the forward model's
+// second stage, for a picture whose greys were constant on the pixels of
+// the grid it was drawn on (a ray painter's, a drawing that gives each
+// pixel one sample) before it was resized, blurred or turned.
+//
+//   pixel p = gap + sum over drawn pixels q of K(u(p) - q) x (20 + x(s(q)) - gap)
+//
+// u(p) is the pixel's place on the drawn grid: the measured centre, scale
+// and turn (the start bearing's distance from the drawn one) place the
+// grid, and its phase, whether the centre lies on a drawn pixel's middle or
+// on its edge, each way, is estimated. s(q) is the sample drawn pixel q
+// shows: the one whose ray passes nearest its middle where that lies within
+// the band, or the first or the last whose ray a ray painter lands on q;
+// where none, q shows the gap. K is the picture's resampling and blur, the
+// same about its middle either way (a resampler's filter, a blur, a turn's
+// interpolation), as weights on quarters of a drawn pixel, bilinear
+// between them; its sum is the drawing's gain. The first stage's model
+// (PictureModel.h) applies its kernel at each pixel's own place along the
+// track, which fits a drawing whose greys vary smoothly in the plane but
+// not a sharp one resampled: there each picture pixel is a weighted sum of
+// a few drawn pixels, each showing one particular sample.
+//
+// Estimated from the picture and the first stage's sound: every drawing and
+// phase is tried with a short kernel on the outermost and the innermost
+// zone, where a pixel spans fewest and most samples; where the best fits
+// those pixels better than the first stage does, its kernel and the sound
+// are refined in turn for a fixed number of rounds, the kernel a least
+// squares fit with the sound held and each pixel trusted by a Cauchy
+// weight of its miss, the sound the most probable under the autoregressive
+// prior (NoisySolve.h). The last solve leaves out the held-out pixels, on
+// which the caller judges the grid's sound against the first stage's.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "fidelity/NoisySolve.h"
+#include "fidelity/PictureModel.h"
+#include "fidelity/TrackPixels.h"
+#include "platform/Memory.h"
+
+enum class TGridDrawing { NearestRay, FirstLanding, LastLanding };
+
+// The resampling kernel, on quarters of a drawn pixel out to Reach either
+// way, each node sharing its weight with its mirror through the middle.
+class TGridKernel {
+ public:
+  static constexpr int NodesPerPixel = 4;
+  explicit TGridKernel(int Reach = 1);
+  int Reach() const { return FReach; }
+  int Unknowns() const { return static_cast<int>(FWeights.size()); }
+  double& operator[](int Unknown) { return FWeights[static_cast<std::size_t>(Unknown)]; }
+  double operator[](int Unknown) const { return FWeights[static_cast<std::size_t>(Unknown)]; }
+  // Visit(Unknown, Factor) for the four nodes about an offset (drawn
+  // pixels), each way within the reach.
+  template <class TVisit>
+  void ForNodesAt(double Down, double Across, TVisit&& Visit) const {
+    const double RowAt = (Down + FReach) * NodesPerPixel, ColumnAt = (Across + FReach) * NodesPerPixel;
+    const int Row = std::clamp(static_cast<int>(RowAt), 0, FSide - 2);
+    const int Column = std::clamp(static_cast<int>(ColumnAt), 0, FSide - 2);
+    const double Low = RowAt - Row, Right = ColumnAt - Column;
+    Visit(UnknownOf(Row, Column), (1 - Low) * (1 - Right));
+    Visit(UnknownOf(Row, Column + 1), (1 - Low) * Right);
+    Visit(UnknownOf(Row + 1, Column), Low * (1 - Right));
+    Visit(UnknownOf(Row + 1, Column + 1), Low * Right);
+  }
+  double At(double Down, double Across) const {
+    double Sum = 0;
+    ForNodesAt(Down, Across, [&](int Unknown, double Factor) { Sum += Factor * (*this)[Unknown]; });
+    return Sum;
+  }
+  // What a drawn grid of one grey gives, and the kernel's spread down and
+  // across (the root of its second moments), drawn pixels.
+  double Gain() const;
+  double Spread(bool Down) const;
+
+ private:
+  int UnknownOf(int Row, int Column) const {
+    const int Flat = Row * FSide + Column;
+    return std::min(Flat, FSide * FSide - 1 - Flat);
+  }
+  int FReach, FSide;
+  std::vector<double> FWeights;
+};
+
+struct TDrawnGridReport {
+  bool Tried = false;  // the first stage missed the pixels by more than their grain
+  bool Used = false;   // the grid's sound is the result
+  TGridDrawing Drawing = TGridDrawing::NearestRay;
+  double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
+  double Scale = 1;                       // picture pixels per drawn one
+  double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
+  // Grey levels squared (RobustMisfit): the best trial's and the first
+  // stage's on the trial pixels, and the grid's and the first stage's on
+  // the held-out pixels, each with its own sound.
+  double TrialMisfit = 0, FirstTrialMisfit = 0, Misfit = -1, FirstMisfit = 0;
+  int Rounds = 0;
+};
+
+// Whether a picture whose first stage misses its held-out pixels by
+// FirstMisfit is worth reading on a drawn grid: that stage explains it
+// within twice its grain, or the grid would be finer than the picture.
+bool WorthADrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track, double FirstMisfit);
+
+// The trial zones, on which a first stage's misfit is compared with the
+// grid's trials.
+constexpr TZoneMask GridTrialZones{true, false, false, false, false, false, false, true};
+
+class TDrawnGrid {
+ public:
+  TDrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track);
+  // Tries every drawing and phase with Sound, the first stage's; true
+  // where the best fits the trial zones better than FirstTrialMisfit.
+  bool ChooseDrawing(const std::vector<double>& Sound, double FirstTrialMisfit);
+  // The rounds from Sound, which becomes the grid's, its gain settled.
+  void Solve(std::vector<double>& Sound);
+  // RobustMisfit of the held-out pixels with Sound.
+  double HeldOutMisfit(const std::vector<double>& Sound) const;
+  const TDrawnGridReport& Report() const { return FReport; }
+
+ private:
+  struct TPlace {
+    float Down, Across;  // on the drawn grid, drawn pixels from the centre
+  };
+  void ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones);
+  std::int32_t ShownAt(std::int32_t Row, std::int32_t Column) const;
+  template <class TVisit>
+  void ForShownCells(const TPlace& Place, int Reach, TVisit&& Visit) const;
+  double PredictedGrey(std::size_t At, const std::vector<double>& Sound) const;
+  void FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust, const TZoneMask& Zones);
+  TPixelTrust Trust(const std::vector<double>& Sound, double& NoisePower) const;
+  TSoundData PixelData(const TPixelTrust& Trust, double NoisePower) const;
+
+  const TMeasuredGeometry& FFrame;
+  const TTrackPixels& FTrack;
+  double FCos, FSin;  // of the picture's turn from the drawn grid
+  TLargeVector<TPlace> FPlaces;  // each track pixel's
+  std::int32_t FHalf = 0, FSide = 0;  // drawn pixels either side of the centre, and across the map
+  TLargeVector<std::int32_t> FShown;  // each drawn pixel's sample, -1 for the gap
+  double FPhaseDown = 0, FPhaseAcross = 0;
+  TGridKernel FKernel;
+  TDrawnGridReport FReport;
+};
