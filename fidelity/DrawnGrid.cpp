@@ -56,16 +56,23 @@ constexpr std::array<TGridDrawing, 3> Drawings{TGridDrawing::NearestRay, TGridDr
 }  // namespace
 
 TGridKernel::TGridKernel(int Reach)
-    : FReach(Reach), FSide(2 * Reach * NodesPerPixel + 1), FWeights(static_cast<std::size_t>((FSide * FSide + 1) / 2), 0) {}
+    : FReach(Reach),
+      FSide(2 * Reach * NodesPerPixel + 1),
+      FWeights(static_cast<std::size_t>((FSide * FSide + 1) / 2), 0),
+      FNodes(static_cast<std::size_t>(FSide * FSide), 0) {}
+
+void TGridKernel::Update() {
+  for (int Row = 0; Row < FSide; ++Row)
+    for (int Column = 0; Column < FSide; ++Column)
+      FNodes[static_cast<std::size_t>(Row * FSide + Column)] = (*this)[UnknownOf(Row, Column)];
+}
 
 double TGridKernel::Gain() const {
-  // Over sixteen places of a pixel between drawn pixels' middles.
+  // Over sixteen places of a pixel between drawn pixels' middles: the
+  // nodes a whole drawn pixel apart.
   double Sum = 0;
-  for (int Down = 0; Down < NodesPerPixel; ++Down)
-    for (int Across = 0; Across < NodesPerPixel; ++Across)
-      for (int Row = -FReach + 1; Row < FReach; ++Row)
-        for (int Column = -FReach + 1; Column < FReach; ++Column)
-          Sum += At(Row + static_cast<double>(Down) / NodesPerPixel, Column + static_cast<double>(Across) / NodesPerPixel);
+  for (int Row = 0; Row < FSide; ++Row)
+    for (int Column = 0; Column < FSide; ++Column) Sum += Node(Row, Column);
   return Sum / (NodesPerPixel * NodesPerPixel);
 }
 
@@ -73,7 +80,7 @@ double TGridKernel::Spread(bool Down) const {
   double Sum = 0, Moment = 0;
   for (int Row = 0; Row < FSide; ++Row)
     for (int Column = 0; Column < FSide; ++Column) {
-      const double Weight = (*this)[UnknownOf(Row, Column)];
+      const double Weight = Node(Row, Column);
       const double Offset = static_cast<double>(Down ? Row : Column) / NodesPerPixel - FReach;
       Sum += Weight;
       Moment += Weight * Offset * Offset;
@@ -104,12 +111,6 @@ TDrawnGrid::TDrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track
                      static_cast<float>((Across * FCos + Down * FSin) / Scale)};
     }
   });
-}
-
-std::int32_t TDrawnGrid::ShownAt(std::int32_t Row, std::int32_t Column) const {
-  if (Row < -FHalf || Row > FHalf || Column < -FHalf || Column > FHalf) return -1;
-  return FShown[static_cast<std::size_t>(Row + FHalf) * static_cast<std::size_t>(FSide) +
-                static_cast<std::size_t>(Column + FHalf)];
 }
 
 void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones) {
@@ -156,27 +157,45 @@ void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseA
   });
 }
 
-// Visit(Sample, Down, Across) for each drawn pixel within Reach of the
-// place that shows a sample, with the place's offset from its middle.
-template <class TVisit>
-void TDrawnGrid::ForShownCells(const TPlace& Place, int Reach, TVisit&& Visit) const {
+TDrawnGrid::TWindow TDrawnGrid::WindowAt(const TPlace& Place) const {
+  const int Reach = FKernel.Reach();
   const double Down = Place.Down - FPhaseDown, Across = Place.Across - FPhaseAcross;
-  const auto FirstRow = static_cast<std::int32_t>(std::floor(Down - Reach)) + 1;
-  const auto LastRow = static_cast<std::int32_t>(std::ceil(Down + Reach)) - 1;
-  const auto FirstColumn = static_cast<std::int32_t>(std::floor(Across - Reach)) + 1;
-  const auto LastColumn = static_cast<std::int32_t>(std::ceil(Across + Reach)) - 1;
-  for (std::int32_t Row = FirstRow; Row <= LastRow; ++Row)
-    for (std::int32_t Column = FirstColumn; Column <= LastColumn; ++Column) {
-      const std::int32_t Sample = ShownAt(Row, Column);
-      if (Sample >= 0) Visit(Sample, Down - Row, Across - Column);
-    }
+  TWindow Window;
+  // Each drawn pixel whose middle lies less than the reach away, each way;
+  // the map reaches past the ring by more than that.
+  Window.FirstRow = std::max(-FHalf, static_cast<std::int32_t>(std::floor(Down - Reach)) + 1);
+  Window.FirstColumn = std::max(-FHalf, static_cast<std::int32_t>(std::floor(Across - Reach)) + 1);
+  Window.Rows = std::min(FHalf, static_cast<std::int32_t>(std::ceil(Down + Reach)) - 1) - Window.FirstRow + 1;
+  Window.Columns = std::min(FHalf, static_cast<std::int32_t>(std::ceil(Across + Reach)) - 1) - Window.FirstColumn + 1;
+  const double RowAt = (Down - Window.FirstRow + Reach) * TGridKernel::NodesPerPixel;
+  const double ColumnAt = (Across - Window.FirstColumn + Reach) * TGridKernel::NodesPerPixel;
+  Window.NodeRow = std::min(static_cast<int>(RowAt), FKernel.Side() - 2);
+  Window.NodeColumn = std::min(static_cast<int>(ColumnAt), FKernel.Side() - 2);
+  Window.Low = std::clamp(RowAt - Window.NodeRow, 0.0, 1.0);
+  Window.Right = std::clamp(ColumnAt - Window.NodeColumn, 0.0, 1.0);
+  return Window;
+}
+
+// Visit(Sample, Node row, Node column) for each drawn pixel of the window
+// that shows a sample, with its lower node.
+template <class TVisit>
+void TDrawnGrid::ForShownCells(const TWindow& Window, TVisit&& Visit) const {
+  for (int Row = 0; Row < Window.Rows; ++Row) {
+    const std::int32_t* Shown = &FShown[static_cast<std::size_t>(Window.FirstRow + Row + FHalf) * static_cast<std::size_t>(FSide) +
+                                        static_cast<std::size_t>(Window.FirstColumn + FHalf)];
+    const int NodeRow = Window.NodeRow - TGridKernel::NodesPerPixel * Row;
+    for (int Column = 0; Column < Window.Columns; ++Column)
+      if (Shown[Column] >= 0) Visit(Shown[Column], NodeRow, Window.NodeColumn - TGridKernel::NodesPerPixel * Column);
+  }
 }
 
 double TDrawnGrid::PredictedGrey(std::size_t At, const std::vector<double>& Sound) const {
   const double Gap = FTrack.GapGrey;
+  const TWindow Window = WindowAt(FPlaces[At]);
   double Sum = 0;
-  ForShownCells(FPlaces[At], FKernel.Reach(), [&](std::int32_t Sample, double Down, double Across) {
-    Sum += FKernel.At(Down, Across) * (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap);
+  ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
+    Sum += FKernel.Between(NodeRow, NodeColumn, Window.Low, Window.Right) *
+           (SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap);
   });
   return Gap + Sum;
 }
@@ -201,12 +220,16 @@ void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TP
       for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; At += KernelStride) {
         const double Weight = Trust ? (*Trust)[At] : 1;
         if (Weight == 0) continue;
-        ForShownCells(FPlaces[At], Reach, [&](std::int32_t Sample, double Down, double Across) {
+        const TWindow Window = WindowAt(FPlaces[At]);
+        const double Low = Window.Low, Across = Window.Right;
+        const std::array<double, 4> Factors{(1 - Low) * (1 - Across), (1 - Low) * Across, Low * (1 - Across), Low * Across};
+        ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
           const double Drawn = SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap;
-          FKernel.ForNodesAt(Down, Across, [&](int Unknown, double Factor) {
+          for (int Corner = 0; Corner < 4; ++Corner) {
+            const int Unknown = FKernel.UnknownOf(NodeRow + Corner / 2, NodeColumn + Corner % 2);
             if (!Seen[static_cast<std::size_t>(Unknown)]) Seen[static_cast<std::size_t>(Unknown)] = 1, Touched.push_back(Unknown);
-            Row[static_cast<std::size_t>(Unknown)] += Factor * Drawn;
-          });
+            Row[static_cast<std::size_t>(Unknown)] += Factors[static_cast<std::size_t>(Corner)] * Drawn;
+          }
         });
         const double Target = FTrack.Pixels[At].Value - Gap;
         for (std::size_t First = 0; First < Touched.size(); ++First) {
@@ -233,6 +256,7 @@ void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TP
   const Eigen::VectorXd Weights = Normal.selfadjointView<Eigen::Lower>().ldlt().solve(Rights[0]);
   for (int Unknown = 0; Unknown < Unknowns; ++Unknown)
     FKernel[Unknown] = std::isfinite(Weights(Unknown)) ? Weights(Unknown) : 0;
+  FKernel.Update();
 }
 
 TPixelTrust TDrawnGrid::Trust(const std::vector<double>& Sound, double& NoisePower) const {
@@ -267,8 +291,9 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
         // The pixel's samples in order, each once, with the weights of all
         // the drawn pixels that show it.
         int Count = 0;
-        ForShownCells(FPlaces[At], FKernel.Reach(), [&](std::int32_t Sample, double Down, double Across) {
-          const double Weight = FKernel.At(Down, Across);
+        const TWindow Window = WindowAt(FPlaces[At]);
+        ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
+          const double Weight = FKernel.Between(NodeRow, NodeColumn, Window.Low, Window.Right);
           int Place = Count;
           while (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample > Sample) --Place;
           if (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample == Sample) {
@@ -336,6 +361,7 @@ void TDrawnGrid::Solve(std::vector<double>& Sound) {
   }
   const double Gain = SettleSoundGain(FTrack.GapGrey, Sound);
   for (int Unknown = 0; Unknown < FKernel.Unknowns(); ++Unknown) FKernel[Unknown] *= Gain;
+  FKernel.Update();
   FReport.KernelGain = FKernel.Gain();
   FReport.SpreadDown = FKernel.Spread(true);
   FReport.SpreadAcross = FKernel.Spread(false);

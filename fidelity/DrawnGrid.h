@@ -42,32 +42,29 @@
 enum class TGridDrawing { NearestRay, FirstLanding, LastLanding };
 
 // The resampling kernel, on quarters of a drawn pixel out to Reach either
-// way, each node sharing its weight with its mirror through the middle.
+// way, each node sharing its weight (its unknown) with its mirror through
+// the middle; bilinear between the nodes.
 class TGridKernel {
  public:
   static constexpr int NodesPerPixel = 4;
   explicit TGridKernel(int Reach = 1);
   int Reach() const { return FReach; }
+  int Side() const { return FSide; }  // nodes across
   int Unknowns() const { return static_cast<int>(FWeights.size()); }
+  int UnknownOf(int Row, int Column) const {
+    const int Flat = Row * FSide + Column;
+    return std::min(Flat, FSide * FSide - 1 - Flat);
+  }
   double& operator[](int Unknown) { return FWeights[static_cast<std::size_t>(Unknown)]; }
   double operator[](int Unknown) const { return FWeights[static_cast<std::size_t>(Unknown)]; }
-  // Visit(Unknown, Factor) for the four nodes about an offset (drawn
-  // pixels), each way within the reach.
-  template <class TVisit>
-  void ForNodesAt(double Down, double Across, TVisit&& Visit) const {
-    const double RowAt = (Down + FReach) * NodesPerPixel, ColumnAt = (Across + FReach) * NodesPerPixel;
-    const int Row = std::clamp(static_cast<int>(RowAt), 0, FSide - 2);
-    const int Column = std::clamp(static_cast<int>(ColumnAt), 0, FSide - 2);
-    const double Low = RowAt - Row, Right = ColumnAt - Column;
-    Visit(UnknownOf(Row, Column), (1 - Low) * (1 - Right));
-    Visit(UnknownOf(Row, Column + 1), (1 - Low) * Right);
-    Visit(UnknownOf(Row + 1, Column), Low * (1 - Right));
-    Visit(UnknownOf(Row + 1, Column + 1), Low * Right);
-  }
-  double At(double Down, double Across) const {
-    double Sum = 0;
-    ForNodesAt(Down, Across, [&](int Unknown, double Factor) { Sum += Factor * (*this)[Unknown]; });
-    return Sum;
+  // Once the weights are set: every node's weight, for Node.
+  void Update();
+  double Node(int Row, int Column) const { return FNodes[static_cast<std::size_t>(Row * FSide + Column)]; }
+  // The weight at Low and Right of the way from node (Row, Column) to the next ones.
+  double Between(int Row, int Column, double Low, double Right) const {
+    const double* Top = &FNodes[static_cast<std::size_t>(Row * FSide + Column)];
+    const double* Bottom = Top + FSide;
+    return (1 - Low) * ((1 - Right) * Top[0] + Right * Top[1]) + Low * ((1 - Right) * Bottom[0] + Right * Bottom[1]);
   }
   // What a drawn grid of one grey gives, and the kernel's spread down and
   // across (the root of its second moments), drawn pixels.
@@ -75,12 +72,8 @@ class TGridKernel {
   double Spread(bool Down) const;
 
  private:
-  int UnknownOf(int Row, int Column) const {
-    const int Flat = Row * FSide + Column;
-    return std::min(Flat, FSide * FSide - 1 - Flat);
-  }
   int FReach, FSide;
-  std::vector<double> FWeights;
+  std::vector<double> FWeights, FNodes;
 };
 
 struct TDrawnGridReport {
@@ -123,9 +116,17 @@ class TDrawnGrid {
     float Down, Across;  // on the drawn grid, drawn pixels from the centre
   };
   void ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones);
-  std::int32_t ShownAt(std::int32_t Row, std::int32_t Column) const;
+  // The drawn pixels within the kernel's reach of a place, and where the
+  // place falls between the kernel's nodes, the same for all of them.
+  struct TWindow {
+    std::int32_t FirstRow, FirstColumn;
+    int Rows, Columns;
+    int NodeRow, NodeColumn;  // the first drawn pixel's lower node; a row or column on, four nodes less
+    double Low, Right;        // the place's fraction past it
+  };
+  TWindow WindowAt(const TPlace& Place) const;
   template <class TVisit>
-  void ForShownCells(const TPlace& Place, int Reach, TVisit&& Visit) const;
+  void ForShownCells(const TWindow& Window, TVisit&& Visit) const;
   double PredictedGrey(std::size_t At, const std::vector<double>& Sound) const;
   void FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust, const TZoneMask& Zones);
   TPixelTrust Trust(const std::vector<double>& Sound, double& NoisePower) const;
