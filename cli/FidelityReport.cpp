@@ -27,10 +27,10 @@ const char* GridDrawingName(TGridDrawing Drawing) {
 // whether it is the result.
 void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
   std::printf("%s: high fidelity: drawn grid: each drawn pixel shows %s, %.4f picture pixels a drawn one, "
-              "its middles %.1f, %.1f drawn pixels off the centre; misses the trial pixels by %.3f grey levels "
-              "against %.3f",
+              "its middles %.1f, %.1f drawn pixels off the centre, from the first sound %+d samples on; misses the "
+              "trial pixels by %.3f grey levels against %.3f",
               Picture.c_str(), GridDrawingName(Grid.Drawing), Grid.Scale, Grid.PhaseDown, Grid.PhaseAcross,
-              std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));
+              Grid.Lead, std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));
   if (Grid.Misfit >= 0)
     std::printf("; resampled by a kernel of gain %.3f, spread %.2f down and %.2f across drawn pixels, "
                 "%d rounds; misses the held-out pixels by %.3f grey levels against %.3f",

@@ -34,7 +34,14 @@ constexpr double WorthTrying = 2;       // grains
 constexpr double LeastScale = 0.5;
 constexpr double MostDrawnRadius = 1200;  // drawn pixels
 constexpr std::int32_t RowsPerPiece = 16;
-constexpr int MostTaps = 64;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
+constexpr int MostTaps = 64;
+// Trials whose misfit lies this close to the best one's are told apart by
+// a round each.
+constexpr double ContenderMargin = 0.02;
+constexpr std::size_t MostContenders = 2;
+// Of the kernel's largest node: a drawn pixel weighed less changes a grey by
+// under a hundredth of a level and is left out of the sound's equations.
+constexpr double NegligibleWeight = 1e-3;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
 
 double NoiseFloor(const TTrackPixels& Track) { return std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise); }
 
@@ -47,6 +54,15 @@ TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel&
   const double Fraction = Pixel.Position / TurnSamples - Turn;
   const double Radius = Frame.TurnMiddles[static_cast<std::size_t>(Turn)] + Pixel.Across - Fraction * Frame.PixelsPerTurn;
   return PolarPoint(Frame.Centre, Frame.StartBearing - Fraction * 360, Radius);
+}
+
+// Sound, Lead samples earlier: sample n of the result is sample n + Lead,
+// the ends repeated.
+std::vector<double> Led(const std::vector<double>& Sound, int Lead) {
+  std::vector<double> Result(Sound.size());
+  const auto Last = static_cast<std::ptrdiff_t>(Sound.size()) - 1;
+  for (std::ptrdiff_t At = 0; At <= Last; ++At) Result[static_cast<std::size_t>(At)] = Sound[static_cast<std::size_t>(std::clamp(At + Lead, std::ptrdiff_t{0}, Last))];
+  return Result;
 }
 
 constexpr std::array<std::array<double, 2>, 4> Phases{{{0, 0}, {0, 0.5}, {0.5, 0}, {0.5, 0.5}}};
@@ -65,6 +81,12 @@ void TGridKernel::Update() {
   for (int Row = 0; Row < FSide; ++Row)
     for (int Column = 0; Column < FSide; ++Column)
       FNodes[static_cast<std::size_t>(Row * FSide + Column)] = (*this)[UnknownOf(Row, Column)];
+}
+
+double TGridKernel::Largest() const {
+  double Largest = 0;
+  for (const double Weight : FWeights) Largest = std::max(Largest, std::abs(Weight));
+  return Largest;
 }
 
 double TGridKernel::Gain() const {
@@ -277,6 +299,7 @@ TPixelTrust TDrawnGrid::Trust(const std::vector<double>& Sound, double& NoisePow
 TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) const {
   TSoundData Data(SoundSamples);
   const double Gap = FTrack.GapGrey;
+  const double Negligible = NegligibleWeight * FKernel.Largest();
   for (int Parity = 0; Parity < 2; ++Parity)
     TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
       const int Turn = 2 * Pair + Parity;
@@ -294,6 +317,7 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
         const TWindow Window = WindowAt(FPlaces[At]);
         ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
           const double Weight = FKernel.Between(NodeRow, NodeColumn, Window.Low, Window.Right);
+          if (std::abs(Weight) < Negligible) return;
           int Place = Count;
           while (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample > Sample) --Place;
           if (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample == Sample) {
@@ -326,39 +350,82 @@ double TDrawnGrid::HeldOutMisfit(const std::vector<double>& Sound) const {
   return RobustMisfit(FTrack, EveryZone, true, 1, [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
 }
 
+double TDrawnGrid::TrialMisfit(const std::vector<double>& Sound) {
+  FitKernel(TrialReach, Sound, nullptr, GridTrialZones);
+  return RobustMisfit(FTrack, GridTrialZones, false, TrialStride,
+                      [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
+}
+
 bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTrialMisfit) {
   FReport.Tried = true;
   FReport.Scale = FFrame.Scale();
   FReport.FirstTrialMisfit = FirstTrialMisfit;
-  double Best = -1;
-  for (const TGridDrawing Drawing : Drawings)
+  std::vector<TGridChoice> Tried;
+  for (const TGridDrawing Drawing : Drawings) {
+    std::size_t Best = Tried.size();
     for (const auto& Phase : Phases) {
       ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
-      FitKernel(TrialReach, Sound, nullptr, GridTrialZones);
-      const double Misfit = RobustMisfit(FTrack, GridTrialZones, false, TrialStride,
-                                         [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
-      if (Best >= 0 && !(Misfit < Best)) continue;
-      Best = Misfit;
-      FReport.Drawing = Drawing;
-      FReport.PhaseDown = Phase[0], FReport.PhaseAcross = Phase[1];
+      Tried.push_back({Drawing, Phase, 0, TrialMisfit(Sound)});
+      if (Tried.back().Misfit < Tried[Best].Misfit) Best = Tried.size() - 1;
     }
-  FReport.TrialMisfit = Best;
-  return Best < FirstTrialMisfit;
+    // The first stage's sound may lie a sample out of step with the
+    // drawing: which sample a ray painter's pixel shows, the first or the
+    // last to land, looks like a sound a sample earlier or later.
+    const std::array<double, 2> Phase = Tried[Best].Phase;
+    ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
+    for (const int Lead : {-1, 1}) Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead))});
+  }
+  std::stable_sort(Tried.begin(), Tried.end(),
+                   [](const TGridChoice& One, const TGridChoice& Other) { return One.Misfit < Other.Misfit; });
+  FContenders.clear();
+  for (const TGridChoice& Choice : Tried)
+    if (FContenders.size() < MostContenders && Choice.Misfit <= Tried.front().Misfit * (1 + ContenderMargin))
+      FContenders.push_back(Choice);
+  Note(Tried.front());
+  FReport.TrialMisfit = Tried.front().Misfit;
+  return Tried.front().Misfit < FirstTrialMisfit;
+}
+
+void TDrawnGrid::Note(const TGridChoice& Choice) {
+  FReport.Drawing = Choice.Drawing;
+  FReport.PhaseDown = Choice.Phase[0], FReport.PhaseAcross = Choice.Phase[1];
+  FReport.Lead = Choice.Lead;
+}
+
+void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut) {
+  FitKernel(KernelReach, Sound, First ? nullptr : &Trusted, EveryZone);
+  double NoisePower = 0;
+  Trusted = Trust(Sound, NoisePower);
+  TPixelTrust Solved = Trusted;
+  if (HoldOut)
+    for (std::size_t At = 0; At < Solved.size(); ++At)
+      if (FTrack.Pixels[At].HeldOut) Solved[At] = 0;
+  SolveMostProbableShared(Sound, PixelData(Solved, NoisePower), false);
 }
 
 void TDrawnGrid::Solve(std::vector<double>& Sound) {
-  ShowCells(FReport.Drawing, FReport.PhaseDown, FReport.PhaseAcross, EveryZone);
+  // Drawings the trials could not tell apart each take a first round from
+  // their own start, the held-out pixels left out; the one that then
+  // explains those best goes on.
+  const std::vector<double> Start = Sound;
+  const bool Contest = FContenders.size() > 1;
   TPixelTrust Trusted;
-  for (FReport.Rounds = 0; FReport.Rounds < Rounds; ++FReport.Rounds) {
-    FitKernel(KernelReach, Sound, FReport.Rounds > 0 ? &Trusted : nullptr, EveryZone);
-    double NoisePower = 0;
-    Trusted = Trust(Sound, NoisePower);
-    TPixelTrust Solved = Trusted;
-    if (FReport.Rounds + 1 == Rounds)
-      for (std::size_t At = 0; At < Solved.size(); ++At)
-        if (FTrack.Pixels[At].HeldOut) Solved[At] = 0;
-    SolveMostProbableShared(Sound, PixelData(Solved, NoisePower), false);
+  double Best = -1;
+  for (const TGridChoice& Choice : FContenders) {
+    std::vector<double> Trial = Led(Start, Choice.Lead);
+    TPixelTrust Trust;
+    ShowCells(Choice.Drawing, Choice.Phase[0], Choice.Phase[1], EveryZone);
+    Round(Trial, Trust, true, Contest);
+    const double Misfit = Contest ? HeldOutMisfit(Trial) : 0;
+    if (Best >= 0 && !(Misfit < Best)) continue;
+    Best = Misfit;
+    Note(Choice);
+    Sound = std::move(Trial);
+    Trusted = std::move(Trust);
   }
+  if (Contest) ShowCells(FReport.Drawing, FReport.PhaseDown, FReport.PhaseAcross, EveryZone);
+  for (FReport.Rounds = 1; FReport.Rounds < Rounds; ++FReport.Rounds)
+    Round(Sound, Trusted, false, FReport.Rounds + 1 == Rounds);
   const double Gain = SettleSoundGain(FTrack.GapGrey, Sound);
   for (int Unknown = 0; Unknown < FKernel.Unknowns(); ++Unknown) FKernel[Unknown] *= Gain;
   FKernel.Update();

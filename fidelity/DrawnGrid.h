@@ -23,14 +23,18 @@
 //
 // Estimated from the picture and the first stage's sound: every drawing and
 // phase is tried with a short kernel on the outermost and the innermost
-// zone, where a pixel spans fewest and most samples; where the best fits
-// those pixels better than the first stage does, its kernel and the sound
-// are refined in turn for a fixed number of rounds, the kernel a least
-// squares fit with the sound held and each pixel trusted by a Cauchy
-// weight of its miss, the sound the most probable under the autoregressive
-// prior (NoisySolve.h). The last solve leaves out the held-out pixels, on
+// zone, where a pixel spans fewest and most samples, with that sound and
+// with it a sample earlier and later (a ray painter's first and last
+// landings look like a sound a sample apart); where the best fits
+// those pixels better than the first stage does (of two the trials cannot
+// tell apart, the one that explains the held-out pixels better after a
+// round), its kernel and the sound are refined in turn for a fixed number
+// of rounds, the kernel a least squares fit with the sound held and each
+// pixel trusted by a Cauchy weight of its miss, the sound the most
+// probable under the autoregressive prior (NoisySolve.h). The last solve leaves out the held-out pixels, on
 // which the caller judges the grid's sound against the first stage's.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +70,7 @@ class TGridKernel {
     const double* Bottom = Top + FSide;
     return (1 - Low) * ((1 - Right) * Top[0] + Right * Top[1]) + Low * ((1 - Right) * Bottom[0] + Right * Bottom[1]);
   }
+  double Largest() const;  // of the weights' sizes
   // What a drawn grid of one grey gives, and the kernel's spread down and
   // across (the root of its second moments), drawn pixels.
   double Gain() const;
@@ -82,6 +87,7 @@ struct TDrawnGridReport {
   TGridDrawing Drawing = TGridDrawing::NearestRay;
   double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
   double Scale = 1;                       // picture pixels per drawn one
+  int Lead = 0;  // samples the first stage's sound was taken earlier to start from
   double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
   // Grey levels squared (RobustMisfit): the best trial's and the first
   // stage's on the trial pixels, and the grid's and the first stage's on
@@ -130,6 +136,18 @@ class TDrawnGrid {
   double PredictedGrey(std::size_t At, const std::vector<double>& Sound) const;
   void FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust, const TZoneMask& Zones);
   TPixelTrust Trust(const std::vector<double>& Sound, double& NoisePower) const;
+  // With the short kernel fitted to Sound, on the trial zones.
+  double TrialMisfit(const std::vector<double>& Sound);
+  struct TGridChoice {
+    TGridDrawing Drawing;
+    std::array<double, 2> Phase;
+    int Lead;
+    double Misfit;
+  };
+  void Note(const TGridChoice& Choice);
+  // A kernel fit, the trust and a solve; the first without trust, the
+  // held-out pixels left out where HoldOut.
+  void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut);
   TSoundData PixelData(const TPixelTrust& Trust, double NoisePower) const;
 
   const TMeasuredGeometry& FFrame;
@@ -140,5 +158,6 @@ class TDrawnGrid {
   TLargeVector<std::int32_t> FShown;  // each drawn pixel's sample, -1 for the gap
   double FPhaseDown = 0, FPhaseAcross = 0;
   TGridKernel FKernel;
+  std::vector<TGridChoice> FContenders;
   TDrawnGridReport FReport;
 };
