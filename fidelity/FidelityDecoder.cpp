@@ -124,6 +124,10 @@ std::optional<TExactDecode> ExactDecode(const TRasterView& Source) {
   }
 }
 
+double DepartureOver(const TPictureFrame& Frame, const TMeasuredGeometry& Spiral) {
+  return DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
+}
+
 // The decode of a picture whose spiral lies true, its frame measured; the
 // track read from the photograph's own pixels where there is one, Source
 // its redrawing.
@@ -158,9 +162,12 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   // No pixel holds a sample beyond its grey less the bias.
   for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
   Report.ModelMisfit = PixelMisfit(Report.Model, Track, Result.Sound, EveryZone, true);
-  // A photograph's pixels lie off any drawn grid's rows and columns.
+  // A photograph's pixels lie off any drawn grid's rows and columns; a
+  // picture only turned or resized, read through its frame for its light,
+  // keeps them.
   std::optional<TDrawnGrid> Grid;
-  if (!Photograph && WorthADrawnGrid(Frame, Track, Report.ModelMisfit)) {
+  const bool OnAGrid = !Photograph || DepartureOver(Photograph->Frame, Frame) < PlainDeparture;
+  if (OnAGrid && WorthADrawnGrid(Frame, Track, Report.ModelMisfit)) {
     Grid.emplace(Frame, Track);
     if (!ReadOnDrawnGrid(*Grid, Track, Result)) Grid.reset();
   }
@@ -189,9 +196,6 @@ std::optional<TPictureFrame> BandFrame(const TRasterView& Source, const TFirstLo
   return RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
 }
 
-double DepartureOver(const TPictureFrame& Frame, const TMeasuredGeometry& Spiral) {
-  return DepartureFromSimilarity(Frame, Spiral.Centre, InnerTrackRadius(Spiral), OuterTrackRadius(Spiral));
-}
 
 // A photograph's or a scan's decode: redrawn in the true plane of Frame,
 // the frame refitted there, and read from the last redrawing.
