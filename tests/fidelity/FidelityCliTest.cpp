@@ -26,9 +26,9 @@ class FidelityCli : public TTempFolderTest {
     TTempFolderTest::SetUp();
     Draw(TFamilyDrawing::Nearest, "tune.png");
   }
-  void Draw(TFamilyDrawing Drawing, const std::string& Name) const {
+  void Draw(TFamilyDrawing Drawing, const std::string& Name, const TFamilyDamage& Damage = {}) const {
     const TFamilyPicture Picture =
-        DrawFamilyPicture(FamilySound(TFamilySoundKind::Tune), Drawing, 5, TTurns::Continuous, {});
+        DrawFamilyPicture(FamilySound(TFamilySoundKind::Tune), Drawing, 5, TTurns::Continuous, Damage);
     fs::copy_file(Picture.File, Folder / Name);
   }
   TProgramRun Decode(const std::string& Arguments) const {
@@ -67,6 +67,20 @@ TEST_F(FidelityCli, ExactQualityIsTheDefaultAndHighWritesSixteenBitsWithItsEstim
   EXPECT_EQ(Header.DataSize, 882000u);
   EXPECT_EQ(Header.RiffSize, 882036u);
   EXPECT_EQ(Header.SamplesPerSec, 22050u);
+}
+
+// Enlarged, a ray painting's pixels are each a blend of a few drawn
+// pixels, each showing one sample.
+TEST_F(FidelityCli, VerboseNamesTheDrawnGridOfAnEnlargedRayPainting) {
+  Draw(TFamilyDrawing::Rays, "enlarged.png", MagickWarp(TMagickFilter::Lanczos, 1.4, 0));
+  const TProgramRun High = Decode("--quality high --verbose enlarged.png");
+  ASSERT_EQ(High.Status, 0) << High.Errors;
+  EXPECT_NE(High.Output.find("enlarged.png: high fidelity: drawn grid: each drawn pixel shows the last sample whose "
+                             "ray lands on it, 1."),
+            std::string::npos)
+      << High.Output;
+  EXPECT_NE(High.Output.find("drawn pixels, 3 rounds; misses the held-out pixels by"), std::string::npos) << High.Output;
+  EXPECT_NE(High.Output.find("; its sound is the result\n"), std::string::npos) << High.Output;
 }
 
 TEST_F(FidelityCli, VerboseNamesARayPaintersDrawing) {
