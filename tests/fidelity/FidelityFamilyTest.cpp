@@ -26,11 +26,6 @@ struct TCase {
   // it was warped, or of the same picture where it was only blurred and
   // grained, as a scan would be.
   double Margin;
-  // A ray painter shows at each pixel the last sample whose ray lands on
-  // it, about a sample past the pixel's place; once the picture is
-  // resampled no pixel tells that lag from the sound's, which the decode
-  // then keeps.
-  bool InStep = true;
   // Pixels across a band: at 7, the bands of a quiet sound, one grey, hold
   // more of the ring than the gaps.
   std::int32_t Width = 5;
@@ -79,9 +74,7 @@ TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TFidelityResult Result = DecodeFidelity(Read.View());
   const double High = SnrOf(Read.Drawn, Result.Sound);
   EXPECT_GE(High, Reference + Case.Margin) << "exact " << Reference;
-  if (Case.InStep) {
-    EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
-  }
+  EXPECT_EQ(BestLagOf(Read.Drawn, Result.Sound), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"RaysRecorded", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole, {}, 8},
         TCase{"NearestEspeak", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous, {}, 8},
         TCase{"NearestRecordedWide", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech, TTurns::Continuous,
-              {}, 8, true, 7},
+              {}, 8, 7},
         TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, GrainOverBlur(), 3},
@@ -103,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"RaysRecordedTriangle90", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
               MagickWarp(TMagickFilter::Triangle, 0.9, 0), 8},
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
-              MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2, false},
+              MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2},
         TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, OurJpeg(85), -2},
         TCase{"NearestRecordedUnevenLight", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
