@@ -49,6 +49,23 @@ double RingOuter(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   return Frame.OuterRadius() + Frame.BandWidth / 2 + Track.Reach + 1;
 }
 
+// The rings of radii (picture pixels) that hold the bands of the zones,
+// with a band's width to spare, a ring for each run of zones.
+std::vector<std::array<double, 2>> ZoneRings(const TMeasuredGeometry& Frame, const TZoneMask& Zones) {
+  std::vector<std::array<double, 2>> Rings;
+  for (int Zone = 0; Zone < ZoneCount; ++Zone) {
+    if (!Zones[static_cast<std::size_t>(Zone)]) continue;
+    const double Outer = Frame.TurnMiddles[static_cast<std::size_t>(Zone * TurnsPerZone)] + Frame.BandWidth;
+    const double Inner = std::max(
+        0.0, Frame.TurnMiddles[static_cast<std::size_t>((Zone + 1) * TurnsPerZone - 1)] - Frame.PixelsPerTurn - Frame.BandWidth);
+    if (Zone > 0 && Zones[static_cast<std::size_t>(Zone - 1)])
+      Rings.back()[0] = Inner;
+    else
+      Rings.push_back({Inner, Outer});
+  }
+  return Rings;
+}
+
 // The picture's place of a track pixel of Turn.
 TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel& Pixel) {
   const double Fraction = Pixel.Position / TurnSamples - Turn;
@@ -154,26 +171,39 @@ void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseA
         });
     return;
   }
-  const double Inner = std::max(0.0, FFrame.TurnMiddles[TurnCount - 1] - FFrame.PixelsPerTurn - FFrame.BandWidth);
-  const double Outer = FFrame.OuterRadius() + FFrame.BandWidth;
+  const std::vector<std::array<double, 2>> Rings = ZoneRings(FFrame, Zones);
   TWorkerPool::Shared().RunInPieces(FSide, RowsPerPiece, [&](int, std::int32_t FirstRow, std::int32_t EndRow) {
     for (std::int32_t Index = FirstRow; Index < EndRow; ++Index) {
       const double DrawnDown = Index - FHalf + PhaseDown;
-      for (std::int32_t Column = -FHalf; Column <= FHalf; ++Column) {
-        const double DrawnAcross = Column + PhaseAcross;
-        const double Down = Scale * (DrawnDown * FCos + DrawnAcross * FSin);
-        const double Across = Scale * (DrawnAcross * FCos - DrawnDown * FSin);
-        const double Radius = std::sqrt(Down * Down + Across * Across);
-        if (Radius < Inner || Radius > Outer) continue;
-        const double Fraction = TurnFraction(
-            FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down, FFrame.Centre.Column + Across));
-        const double Straightened = Radius + Fraction * FFrame.PixelsPerTurn;
-        const int Turn = TurnAtStraightened(FFrame, Straightened);
-        if (Turn < 0 || !Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
-        if (std::abs(Straightened - FFrame.TurnMiddles[static_cast<std::size_t>(Turn)]) >= FFrame.BandWidth / 2) continue;
-        const auto Along = std::min<long>(TurnSamples - 1, std::lround(Fraction * TurnSamples));
-        FShown[static_cast<std::size_t>(Index) * Side + static_cast<std::size_t>(Column + FHalf)] =
-            Turn * TurnSamples + static_cast<std::int32_t>(Along);
+      // The row's drawn pixels within each ring, on either side of the
+      // centre: where the row crosses the ring's outer circle and, once
+      // inside it, its inner one.
+      for (const auto& Ring : Rings) {
+        const double Inner = Ring[0] / Scale, Outer = Ring[1] / Scale;
+        if (std::abs(DrawnDown) > Outer) continue;
+        const double Far = std::sqrt(Outer * Outer - DrawnDown * DrawnDown);
+        const double Near = std::abs(DrawnDown) < Inner ? std::sqrt(Inner * Inner - DrawnDown * DrawnDown) : 0;
+        const auto RightFirst = static_cast<std::int32_t>(std::ceil(Near - PhaseAcross));
+        const auto LeftLast = std::min(RightFirst - 1, static_cast<std::int32_t>(std::floor(-Near - PhaseAcross)));
+        for (const auto& [First, Last] :
+             {std::array<std::int32_t, 2>{static_cast<std::int32_t>(std::ceil(-Far - PhaseAcross)), LeftLast},
+              std::array<std::int32_t, 2>{RightFirst, static_cast<std::int32_t>(std::floor(Far - PhaseAcross))}})
+          for (std::int32_t Column = std::max(First, -FHalf); Column <= std::min(Last, FHalf); ++Column) {
+            const double DrawnAcross = Column + PhaseAcross;
+            const double Down = Scale * (DrawnDown * FCos + DrawnAcross * FSin);
+            const double Across = Scale * (DrawnAcross * FCos - DrawnDown * FSin);
+            const double Radius = std::sqrt(Down * Down + Across * Across);
+            const double Fraction = TurnFraction(FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down,
+                                                                                FFrame.Centre.Column + Across));
+            const double Straightened = Radius + Fraction * FFrame.PixelsPerTurn;
+            const int Turn = TurnAtStraightened(FFrame, Straightened);
+            if (Turn < 0 || !Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
+            if (std::abs(Straightened - FFrame.TurnMiddles[static_cast<std::size_t>(Turn)]) >= FFrame.BandWidth / 2)
+              continue;
+            const auto Along = std::min<long>(TurnSamples - 1, std::lround(Fraction * TurnSamples));
+            FShown[static_cast<std::size_t>(Index) * Side + static_cast<std::size_t>(Column + FHalf)] =
+                Turn * TurnSamples + static_cast<std::int32_t>(Along);
+          }
       }
     }
   });
@@ -360,20 +390,24 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
   FReport.Tried = true;
   FReport.Scale = FFrame.Scale();
   FReport.FirstTrialMisfit = FirstTrialMisfit;
+  // The grid's phase, the same whatever was drawn on it, is found with the
+  // nearest rays' drawing.
   std::vector<TGridChoice> Tried;
+  std::size_t Best = 0;
+  for (const auto& Phase : Phases) {
+    ShowCells(TGridDrawing::NearestRay, Phase[0], Phase[1], GridTrialZones);
+    Tried.push_back({TGridDrawing::NearestRay, Phase, 0, TrialMisfit(Sound)});
+    if (Tried.back().Misfit < Tried[Best].Misfit) Best = Tried.size() - 1;
+  }
+  const std::array<double, 2> Phase = Tried[Best].Phase;
   for (const TGridDrawing Drawing : Drawings) {
-    std::size_t Best = Tried.size();
-    for (const auto& Phase : Phases) {
-      ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
-      Tried.push_back({Drawing, Phase, 0, TrialMisfit(Sound)});
-      if (Tried.back().Misfit < Tried[Best].Misfit) Best = Tried.size() - 1;
-    }
+    ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
     // The first stage's sound may lie a sample out of step with the
     // drawing: which sample a ray painter's pixel shows, the first or the
     // last to land, looks like a sound a sample earlier or later.
-    const std::array<double, 2> Phase = Tried[Best].Phase;
-    ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
-    for (const int Lead : {-1, 1}) Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead))});
+    for (const int Lead : {0, -1, 1})
+      if (Lead != 0 || Drawing != TGridDrawing::NearestRay)
+        Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead))});
   }
   std::stable_sort(Tried.begin(), Tried.end(),
                    [](const TGridChoice& One, const TGridChoice& Other) { return One.Misfit < Other.Misfit; });

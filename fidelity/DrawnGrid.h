@@ -21,10 +21,11 @@
 // not a sharp one resampled: there each picture pixel is a weighted sum of
 // a few drawn pixels, each showing one particular sample.
 //
-// Estimated from the picture and the first stage's sound: every drawing and
-// phase is tried with a short kernel on the outermost and the innermost
-// zone, where a pixel spans fewest and most samples, with that sound and
-// with it a sample earlier and later (a ray painter's first and last
+// Estimated from the picture and the first stage's sound: the grid's phase
+// with the nearest rays' drawing, then every drawing, each with a short
+// kernel on the outermost and the innermost zone, where a pixel spans
+// fewest and most samples, with that sound and with it a sample earlier
+// and later (a ray painter's first and last
 // landings look like a sound a sample apart); where the best fits
 // those pixels better than the first stage does (of two the trials cannot
 // tell apart, the one that explains the held-out pixels better after a
