@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "fidelity/BandFit.h"
 #include "fidelity/Median.h"
@@ -104,6 +105,15 @@ double TGridKernel::Largest() const {
   double Largest = 0;
   for (const double Weight : FWeights) Largest = std::max(Largest, std::abs(Weight));
   return Largest;
+}
+
+double TGridKernel::Support(double Negligible) const {
+  double Support = 0;
+  for (int Row = 0; Row < FSide; ++Row)
+    for (int Column = 0; Column < FSide; ++Column)
+      if (std::abs(Node(Row, Column)) >= Negligible)
+        Support = std::max(Support, std::max(std::abs(Row - FSide / 2), std::abs(Column - FSide / 2)) + 1.0);
+  return std::min<double>(FReach, Support / NodesPerPixel);
 }
 
 double TGridKernel::Gain() const {
@@ -327,7 +337,7 @@ TPixelTrust TDrawnGrid::Trust(const std::vector<double>& Sound, double& NoisePow
 }
 
 TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) const {
-  TSoundData Data(SoundSamples);
+  TSoundData Data(SoundSamples, StoredLags());
   const double Gap = FTrack.GapGrey;
   const double Negligible = NegligibleWeight * FKernel.Largest();
   for (int Parity = 0; Parity < 2; ++Parity)
@@ -374,6 +384,15 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
       }
     });
   return Data;
+}
+
+int TDrawnGrid::StoredLags() const {
+  // Drawn pixels twice the kernel's support apart, along the innermost
+  // band, and a sample either side for the nearest ray's rounding.
+  const double Inner = std::max(1.0, FFrame.TurnMiddles[TurnCount - 1] - FFrame.PixelsPerTurn) / FFrame.Scale();
+  const double Support = FKernel.Support(NegligibleWeight * FKernel.Largest());
+  const double Span = 2 * Support * TurnSamples / (2 * std::numbers::pi * Inner) + 2;
+  return std::min(TSoundData::Lags, static_cast<int>(std::ceil(Span)));
 }
 
 double TDrawnGrid::HeldOutMisfit(const std::vector<double>& Sound) const {
@@ -430,11 +449,11 @@ void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool Fi
   FitKernel(KernelReach, Sound, First ? nullptr : &Trusted, EveryZone);
   double NoisePower = 0;
   Trusted = Trust(Sound, NoisePower);
-  TPixelTrust Solved = Trusted;
+  // Held out of the solve, and so of the next round's kernel fit too.
   if (HoldOut)
-    for (std::size_t At = 0; At < Solved.size(); ++At)
-      if (FTrack.Pixels[At].HeldOut) Solved[At] = 0;
-  SolveMostProbableShared(Sound, PixelData(Solved, NoisePower), false);
+    for (std::size_t At = 0; At < Trusted.size(); ++At)
+      if (FTrack.Pixels[At].HeldOut) Trusted[At] = 0;
+  SolveMostProbableShared(Sound, PixelData(Trusted, NoisePower), false);
 }
 
 void TDrawnGrid::Solve(std::vector<double>& Sound) {

@@ -72,6 +72,9 @@ class TGridKernel {
     return (1 - Low) * ((1 - Right) * Top[0] + Right * Top[1]) + Low * ((1 - Right) * Bottom[0] + Right * Bottom[1]);
   }
   double Largest() const;  // of the weights' sizes
+  // How far from the middle, each way, the nodes of at least Negligible
+  // weight reach, drawn pixels.
+  double Support(double Negligible) const;
   // What a drawn grid of one grey gives, and the kernel's spread down and
   // across (the root of its second moments), drawn pixels.
   double Gain() const;
@@ -150,6 +153,8 @@ class TDrawnGrid {
   // held-out pixels left out where HoldOut.
   void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut);
   TSoundData PixelData(const TPixelTrust& Trust, double NoisePower) const;
+  // The most samples apart that one pixel's drawn pixels show.
+  int StoredLags() const;
 
   const TMeasuredGeometry& FFrame;
   const TTrackPixels& FTrack;
