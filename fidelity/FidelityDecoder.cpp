@@ -168,6 +168,8 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   std::optional<TDrawnGrid> Grid;
   const bool OnAGrid = !Photograph || DepartureOver(Photograph->Frame, Frame) < PlainDeparture;
   if (OnAGrid && WorthADrawnGrid(Frame, Track, Report.ModelMisfit)) {
+    // The first stage's freed blocks are of other sizes than the grid's.
+    ReleaseKeptBlocks();
     Grid.emplace(Frame, Track);
     if (!ReadOnDrawnGrid(*Grid, Track, Result)) Grid.reset();
   }

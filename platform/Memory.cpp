@@ -142,6 +142,13 @@ class TFreedBlocks {
     FBlocks.erase(Found);
     return Block;
   }
+  // Every kept block back to the system.
+  void Release() {
+    const std::lock_guard Hold(FLock);
+    for (const TBlock& Each : FBlocks) ::operator delete(Each.Start, std::align_val_t{HugePage});
+    FBlocks.clear();
+    FKeptBytes = 0;
+  }
   // Whether the block is kept; it is not once Limit bytes are.
   bool Keep(void* Block, std::size_t Whole) {
     const std::lock_guard Hold(FLock);
@@ -278,6 +285,8 @@ void* AllocateLarge(std::size_t Bytes) {
   ::madvise(Block, Whole, MADV_HUGEPAGE);
   return Block;
 }
+
+void ReleaseKeptBlocks() { FreedBlocks().Release(); }
 
 void ReleaseLarge(void* Block, std::size_t Bytes) noexcept {
   if (Bytes < LargeBlockBytes) return ::operator delete(Block);

@@ -36,6 +36,9 @@ constexpr std::size_t LargeBlockBytes = 256 * 1024;
 constexpr std::size_t SharedBlockBytes = 1024 * 1024;
 void* AllocateLarge(std::size_t Bytes);
 void ReleaseLarge(void* Block, std::size_t Bytes) noexcept;
+// Returns the freed blocks kept for later ones of the same size: for a
+// step whose blocks are of other sizes than those before it.
+void ReleaseKeptBlocks();
 
 // The allocator of the buffers that large pictures and sounds fill.
 template <class T>
