@@ -26,6 +26,12 @@ const char* GridDrawingName(TGridDrawing Drawing) {
 // The drawn grid's drawing, the picture's resampling kernel on it, and
 // whether it is the result.
 void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
+  if (!Grid.GridShown) {
+    std::printf("%s: high fidelity: drawn grid: none shown, every phase of a grid of %.4f picture pixels fits "
+                "alike (%.3f grey levels at best)\n",
+                Picture.c_str(), Grid.Scale, std::sqrt(Grid.TrialMisfit));
+    return;
+  }
   std::printf("%s: high fidelity: drawn grid: each drawn pixel shows %s, %.4f picture pixels a drawn one, "
               "its middles %.1f, %.1f drawn pixels off the centre, from the first sound %+d samples on; misses the "
               "trial pixels by %.3f grey levels against %.3f",

@@ -40,6 +40,11 @@ constexpr int MostTaps = 64;
 // a round each.
 constexpr double ContenderMargin = 0.02;
 constexpr std::size_t MostContenders = 2;
+// How much worse than the best phase the next must fit the trial pixels
+// for the picture to show a drawn grid: a sharp drawing resampled fits
+// 2 to 7 times worse at a wrong phase, strokes and vector drawings within
+// a few per cent.
+constexpr double GridContrast = 1.2;
 // Of the kernel's largest node: a drawn pixel weighed less changes a grey by
 // under a hundredth of a level and is left out of the sound's equations.
 constexpr double NegligibleWeight = 1e-3;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
@@ -417,6 +422,18 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
     ShowCells(TGridDrawing::NearestRay, Phase[0], Phase[1], GridTrialZones);
     Tried.push_back({TGridDrawing::NearestRay, Phase, 0, TrialMisfit(Sound)});
     if (Tried.back().Misfit < Tried[Best].Misfit) Best = Tried.size() - 1;
+  }
+  // A picture drawn on a pixel grid shows it: the grid at another phase
+  // fits it far worse. Where every phase fits alike (strokes, a vector
+  // drawing) there is no grid to read.
+  double Second = -1;
+  for (std::size_t Phase = 0; Phase < Tried.size(); ++Phase)
+    if (Phase != Best && (Second < 0 || Tried[Phase].Misfit < Second)) Second = Tried[Phase].Misfit;
+  FReport.GridShown = Second >= GridContrast * Tried[Best].Misfit;
+  if (!FReport.GridShown) {
+    Note(Tried[Best]);
+    FReport.TrialMisfit = Tried[Best].Misfit;
+    return false;
   }
   const std::array<double, 2> Phase = Tried[Best].Phase;
   for (const TGridDrawing Drawing : Drawings) {

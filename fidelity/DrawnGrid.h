@@ -22,7 +22,8 @@
 // a few drawn pixels, each showing one particular sample.
 //
 // Estimated from the picture and the first stage's sound: the grid's phase
-// with the nearest rays' drawing, then every drawing, each with a short
+// with the nearest rays' drawing (a picture that fits every phase alike
+// shows no grid and is left to the first stage), then every drawing, each with a short
 // kernel on the outermost and the innermost zone, where a pixel spans
 // fewest and most samples, with that sound and with it a sample earlier
 // and later (a ray painter's first and last
@@ -87,7 +88,8 @@ class TGridKernel {
 
 struct TDrawnGridReport {
   bool Tried = false;  // the first stage missed the pixels by more than their grain
-  bool Used = false;   // the grid's sound is the result
+  bool GridShown = false;  // the picture fits one phase of the grid clearly better than the others
+  bool Used = false;       // the grid's sound is the result
   TGridDrawing Drawing = TGridDrawing::NearestRay;
   double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
   double Scale = 1;                       // picture pixels per drawn one
