@@ -29,7 +29,7 @@ constexpr int KernelPieces = 4;
 constexpr double Ridge = 1e-6;
 constexpr double TrustScale = 3;        // sigmas
 constexpr double MedianSquare = 0.455;  // of a standard normal deviate's square
-constexpr double WorthTrying = 2;       // grains
+constexpr double WorthTrying = 1.2;     // grains
 // A picture shrunk further than this, or a spiral far larger on its drawn
 // grid than any drawing's, is not read on a drawn grid.
 constexpr double LeastScale = 0.5;

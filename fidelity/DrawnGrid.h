@@ -103,8 +103,9 @@ struct TDrawnGridReport {
 };
 
 // Whether a picture whose first stage misses its held-out pixels by
-// FirstMisfit is worth reading on a drawn grid: that stage explains it
-// within twice its grain, or the grid would be finer than the picture.
+// FirstMisfit is worth reading on a drawn grid: not where that stage
+// explains it nearly within its grain, nor where the grid would be finer
+// than the picture.
 bool WorthADrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track, double FirstMisfit);
 
 // The trial zones, on which a first stage's misfit is compared with the

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
               {}, 8, 7},
         TCase{"StrokesTune", TFamilyDrawing::Strokes, TFamilySoundKind::Tune, TTurns::Continuous, {}, 8},
         TCase{"NearestRecordedGrainOverBlur", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
-              TTurns::Continuous, GrainOverBlur(), 3},
+              TTurns::Continuous, GrainOverBlur(), 5},
         TCase{"NearestEspeakLanczos92", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous,
               MagickWarp(TMagickFilter::Lanczos, 0.92, 0), -2},
         TCase{"NearestEspeakEnlarged", TFamilyDrawing::Nearest, TFamilySoundKind::Espeak, TTurns::Continuous,
