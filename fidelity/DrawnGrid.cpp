@@ -16,7 +16,8 @@ namespace {
 
 constexpr int Rounds = 3;
 // Drawn pixels either way: a resampling filter's lobes and a blur's tail;
-// the trials' shorter kernel tells the drawings apart at a sixth of the cost.
+// the trials' shorter kernel, over 4 x 4 drawn pixels rather than 6 x 6,
+// tells the drawings apart at less than half the cost.
 constexpr int KernelReach = 3, TrialReach = 2;
 // Of the turn's pixels, the kernel fit takes every KernelStride-th (still
 // thousands per unknown) and a trial's misfit every TrialStride-th.
@@ -29,13 +30,15 @@ constexpr int KernelPieces = 4;
 constexpr double Ridge = 1e-6;
 constexpr double TrustScale = 3;        // sigmas
 constexpr double MedianSquare = 0.455;  // of a standard normal deviate's square
-constexpr double WorthTrying = 1.2;     // grains
+// A first stage that misses the pixels by less than this many grains
+// leaves nothing for the grid to explain.
+constexpr double WorthTrying = 1.2;
 // A picture shrunk further than this, or a spiral far larger on its drawn
 // grid than any drawing's, is not read on a drawn grid.
 constexpr double LeastScale = 0.5;
 constexpr double MostDrawnRadius = 1200;  // drawn pixels
 constexpr std::int32_t RowsPerPiece = 16;
-constexpr int MostTaps = 64;
+constexpr int MostTaps = 64;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
 // Trials whose misfit lies this close to the best one's are told apart by
 // a round each.
 constexpr double ContenderMargin = 0.02;
@@ -47,7 +50,7 @@ constexpr std::size_t MostContenders = 2;
 constexpr double GridContrast = 1.2;
 // Of the kernel's largest node: a drawn pixel weighed less changes a grey by
 // under a hundredth of a level and is left out of the sound's equations.
-constexpr double NegligibleWeight = 1e-3;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
+constexpr double NegligibleWeight = 1e-3;
 
 double NoiseFloor(const TTrackPixels& Track) { return std::max(Track.GrainSigma * Track.GrainSigma, LeastNoise); }
 
@@ -62,8 +65,8 @@ std::vector<std::array<double, 2>> ZoneRings(const TMeasuredGeometry& Frame, con
   for (int Zone = 0; Zone < ZoneCount; ++Zone) {
     if (!Zones[static_cast<std::size_t>(Zone)]) continue;
     const double Outer = Frame.TurnMiddles[static_cast<std::size_t>(Zone * TurnsPerZone)] + Frame.BandWidth;
-    const double Inner = std::max(
-        0.0, Frame.TurnMiddles[static_cast<std::size_t>((Zone + 1) * TurnsPerZone - 1)] - Frame.PixelsPerTurn - Frame.BandWidth);
+    const double Inner = std::max(0.0, Frame.TurnMiddles[static_cast<std::size_t>((Zone + 1) * TurnsPerZone - 1)] -
+                                           Frame.PixelsPerTurn - Frame.BandWidth);
     if (Zone > 0 && Zones[static_cast<std::size_t>(Zone - 1)])
       Rings.back()[0] = Inner;
     else
@@ -75,7 +78,8 @@ std::vector<std::array<double, 2>> ZoneRings(const TMeasuredGeometry& Frame, con
 // The picture's place of a track pixel of Turn.
 TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel& Pixel) {
   const double Fraction = Pixel.Position / TurnSamples - Turn;
-  const double Radius = Frame.TurnMiddles[static_cast<std::size_t>(Turn)] + Pixel.Across - Fraction * Frame.PixelsPerTurn;
+  const double Radius =
+      Frame.TurnMiddles[static_cast<std::size_t>(Turn)] + Pixel.Across - Fraction * Frame.PixelsPerTurn;
   return PolarPoint(Frame.Centre, Frame.StartBearing - Fraction * 360, Radius);
 }
 
@@ -84,7 +88,9 @@ TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel&
 std::vector<double> Led(const std::vector<double>& Sound, int Lead) {
   std::vector<double> Result(Sound.size());
   const auto Last = static_cast<std::ptrdiff_t>(Sound.size()) - 1;
-  for (std::ptrdiff_t At = 0; At <= Last; ++At) Result[static_cast<std::size_t>(At)] = Sound[static_cast<std::size_t>(std::clamp(At + Lead, std::ptrdiff_t{0}, Last))];
+  for (std::ptrdiff_t At = 0; At <= Last; ++At)
+    Result[static_cast<std::size_t>(At)] =
+        Sound[static_cast<std::size_t>(std::clamp(At + Lead, std::ptrdiff_t{0}, Last))];
   return Result;
 }
 
@@ -154,17 +160,20 @@ TDrawnGrid::TDrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track
       FCos(std::cos(Radians(Frame.StartBearing - DrawnStartBearing))),
       FSin(std::sin(Radians(Frame.StartBearing - DrawnStartBearing))),
       FPlaces(Track.Pixels.size()) {
-  const double Scale = Frame.Scale();
-  FHalf = static_cast<std::int32_t>(std::ceil(RingOuter(Frame, Track) / Scale)) + KernelReach + 2;
+  FHalf = static_cast<std::int32_t>(std::ceil(RingOuter(Frame, Track) / Frame.Scale())) + KernelReach + 2;
   FSide = 2 * FHalf + 1;
   TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
     for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
-      const TPoint Place = PicturePlace(Frame, Turn, Track.Pixels[At]);
-      const double Down = Place.Row - Frame.Centre.Row, Across = Place.Column - Frame.Centre.Column;
-      FPlaces[At] = {static_cast<float>((Down * FCos - Across * FSin) / Scale),
-                     static_cast<float>((Across * FCos + Down * FSin) / Scale)};
+      const TPoint Drawn = DrawnOf(PicturePlace(Frame, Turn, Track.Pixels[At]));
+      FPlaces[At] = {static_cast<float>(Drawn.Row), static_cast<float>(Drawn.Column)};
     }
   });
+}
+
+TPoint TDrawnGrid::DrawnOf(const TPoint& Picture) const {
+  const double Down = Picture.Row - FFrame.Centre.Row, Across = Picture.Column - FFrame.Centre.Column;
+  const double Scale = FFrame.Scale();
+  return {(Down * FCos - Across * FSin) / Scale, (Across * FCos + Down * FSin) / Scale};
 }
 
 void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones) {
@@ -177,11 +186,12 @@ void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseA
     CastPainterRays(
         FFrame, [&](int Turn) { return Zones[static_cast<std::size_t>(ZoneOf(Turn))]; },
         [&](std::int32_t Sample, const TPoint& Point) {
-          const double Down = Point.Row - FFrame.Centre.Row, Across = Point.Column - FFrame.Centre.Column;
-          const double Row = std::floor((Down * FCos - Across * FSin) / Scale - PhaseDown + 0.5);
-          const double Column = std::floor((Across * FCos + Down * FSin) / Scale - PhaseAcross + 0.5);
+          const TPoint Drawn = DrawnOf(Point);
+          const double Row = std::floor(Drawn.Row - PhaseDown + 0.5);
+          const double Column = std::floor(Drawn.Column - PhaseAcross + 0.5);
           if (!(std::abs(Row) <= FHalf && std::abs(Column) <= FHalf)) return;
-          std::int32_t& Shown = FShown[static_cast<std::size_t>(Row + FHalf) * Side + static_cast<std::size_t>(Column + FHalf)];
+          std::int32_t& Shown =
+              FShown[static_cast<std::size_t>(Row + FHalf) * Side + static_cast<std::size_t>(Column + FHalf)];
           if (Shown < 0 || (First ? Sample < Shown : Sample > Shown)) Shown = Sample;
         });
     return;
@@ -208,8 +218,8 @@ void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseA
             const double Down = Scale * (DrawnDown * FCos + DrawnAcross * FSin);
             const double Across = Scale * (DrawnAcross * FCos - DrawnDown * FSin);
             const double Radius = std::sqrt(Down * Down + Across * Across);
-            const double Fraction = TurnFraction(FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down,
-                                                                                FFrame.Centre.Column + Across));
+            const double Fraction = TurnFraction(
+                FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down, FFrame.Centre.Column + Across));
             const double Straightened = Radius + Fraction * FFrame.PixelsPerTurn;
             const int Turn = TurnAtStraightened(FFrame, Straightened);
             if (Turn < 0 || !Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
@@ -248,8 +258,9 @@ TDrawnGrid::TWindow TDrawnGrid::WindowAt(const TPlace& Place) const {
 template <class TVisit>
 void TDrawnGrid::ForShownCells(const TWindow& Window, TVisit&& Visit) const {
   for (int Row = 0; Row < Window.Rows; ++Row) {
-    const std::int32_t* Shown = &FShown[static_cast<std::size_t>(Window.FirstRow + Row + FHalf) * static_cast<std::size_t>(FSide) +
-                                        static_cast<std::size_t>(Window.FirstColumn + FHalf)];
+    const std::int32_t* Shown =
+        &FShown[static_cast<std::size_t>(Window.FirstRow + Row + FHalf) * static_cast<std::size_t>(FSide) +
+                static_cast<std::size_t>(Window.FirstColumn + FHalf)];
     const int NodeRow = Window.NodeRow - TGridKernel::NodesPerPixel * Row;
     for (int Column = 0; Column < Window.Columns; ++Column)
       if (Shown[Column] >= 0) Visit(Shown[Column], NodeRow, Window.NodeColumn - TGridKernel::NodesPerPixel * Column);
@@ -289,12 +300,14 @@ void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TP
         if (Weight == 0) continue;
         const TWindow Window = WindowAt(FPlaces[At]);
         const double Low = Window.Low, Across = Window.Right;
-        const std::array<double, 4> Factors{(1 - Low) * (1 - Across), (1 - Low) * Across, Low * (1 - Across), Low * Across};
+        const std::array<double, 4> Factors{(1 - Low) * (1 - Across), (1 - Low) * Across, Low * (1 - Across),
+                                            Low * Across};
         ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
           const double Drawn = SampleGreyBias + Sound[static_cast<std::size_t>(Sample)] - Gap;
           for (int Corner = 0; Corner < 4; ++Corner) {
             const int Unknown = FKernel.UnknownOf(NodeRow + Corner / 2, NodeColumn + Corner % 2);
-            if (!Seen[static_cast<std::size_t>(Unknown)]) Seen[static_cast<std::size_t>(Unknown)] = 1, Touched.push_back(Unknown);
+            if (!Seen[static_cast<std::size_t>(Unknown)])
+              Seen[static_cast<std::size_t>(Unknown)] = 1, Touched.push_back(Unknown);
             Row[static_cast<std::size_t>(Unknown)] += Factors[static_cast<std::size_t>(Corner)] * Drawn;
           }
         });
@@ -308,7 +321,8 @@ void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TP
             Normal(std::max(A, B), std::min(A, B)) += Along * Row[static_cast<std::size_t>(B)];
           }
         }
-        for (const int Unknown : Touched) Row[static_cast<std::size_t>(Unknown)] = 0, Seen[static_cast<std::size_t>(Unknown)] = 0;
+        for (const int Unknown : Touched)
+          Row[static_cast<std::size_t>(Unknown)] = 0, Seen[static_cast<std::size_t>(Unknown)] = 0;
         Touched.clear();
       }
     }
@@ -370,12 +384,14 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
             return;
           }
           if (Count == MostTaps) return;
-          for (int Move = Count; Move > Place; --Move) Taps[static_cast<std::size_t>(Move)] = Taps[static_cast<std::size_t>(Move - 1)];
+          for (int Move = Count; Move > Place; --Move)
+            Taps[static_cast<std::size_t>(Move)] = Taps[static_cast<std::size_t>(Move - 1)];
           Taps[static_cast<std::size_t>(Place)] = {Sample, Weight};
           ++Count;
         });
         double Target = FTrack.Pixels[At].Value - Gap;
-        for (int Tap = 0; Tap < Count; ++Tap) Target -= Taps[static_cast<std::size_t>(Tap)].Weight * (SampleGreyBias - Gap);
+        for (int Tap = 0; Tap < Count; ++Tap)
+          Target -= Taps[static_cast<std::size_t>(Tap)].Weight * (SampleGreyBias - Gap);
         for (int Row = 0; Row < Count; ++Row) {
           const TTap& Own = Taps[static_cast<std::size_t>(Row)];
           const auto Sample = static_cast<std::size_t>(Own.Sample);
@@ -383,7 +399,8 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
           for (int Column = Row; Column >= 0; --Column) {
             const int Lag = Own.Sample - Taps[static_cast<std::size_t>(Column)].Sample;
             if (Lag > Data.StoredLags) break;
-            Data.Entry(Sample, Lag) += static_cast<float>(Information * Own.Weight * Taps[static_cast<std::size_t>(Column)].Weight);
+            Data.Entry(Sample, Lag) +=
+                static_cast<float>(Information * Own.Weight * Taps[static_cast<std::size_t>(Column)].Weight);
           }
         }
       }

@@ -87,13 +87,13 @@ class TGridKernel {
 };
 
 struct TDrawnGridReport {
-  bool Tried = false;  // the first stage missed the pixels by more than their grain
+  bool Tried = false;      // the first stage missed the pixels by more than their grain
   bool GridShown = false;  // the picture fits one phase of the grid clearly better than the others
   bool Used = false;       // the grid's sound is the result
   TGridDrawing Drawing = TGridDrawing::NearestRay;
   double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
   double Scale = 1;                       // picture pixels per drawn one
-  int Lead = 0;  // samples the first stage's sound was taken earlier to start from
+  int Lead = 0;                           // samples the first stage's sound was taken earlier to start from
   double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
   // Grey levels squared (RobustMisfit): the best trial's and the first
   // stage's on the trial pixels, and the grid's and the first stage's on
@@ -128,6 +128,8 @@ class TDrawnGrid {
   struct TPlace {
     float Down, Across;  // on the drawn grid, drawn pixels from the centre
   };
+  // A picture point's place on the drawn grid, drawn pixels from the centre.
+  TPoint DrawnOf(const TPoint& Picture) const;
   void ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseAcross, const TZoneMask& Zones);
   // The drawn pixels within the kernel's reach of a place, and where the
   // place falls between the kernel's nodes, the same for all of them.
@@ -161,8 +163,8 @@ class TDrawnGrid {
 
   const TMeasuredGeometry& FFrame;
   const TTrackPixels& FTrack;
-  double FCos, FSin;  // of the picture's turn from the drawn grid
-  TLargeVector<TPlace> FPlaces;  // each track pixel's
+  double FCos, FSin;                  // of the picture's turn from the drawn grid
+  TLargeVector<TPlace> FPlaces;       // each track pixel's
   std::int32_t FHalf = 0, FSide = 0;  // drawn pixels either side of the centre, and across the map
   TLargeVector<std::int32_t> FShown;  // each drawn pixel's sample, -1 for the gap
   double FPhaseDown = 0, FPhaseAcross = 0;
