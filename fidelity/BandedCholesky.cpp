@@ -62,3 +62,26 @@ bool SolveBanded(Eigen::MatrixXd& Band, Eigen::VectorXd& Right) {
                     Band(0, Column);
   return true;
 }
+
+Eigen::MatrixXd CovarianceBand(const Eigen::MatrixXd& Factor) {
+  const Eigen::Index Columns = Factor.cols(), Bandwidth = Factor.rows() - 1;
+  Eigen::MatrixXd Sigma = Eigen::MatrixXd::Zero(Bandwidth + 1, Columns);
+  Eigen::VectorXd Product(Bandwidth);
+  for (Eigen::Index Column = Columns - 1; Column >= 0; --Column) {
+    const Eigen::Index Reach = std::min(Bandwidth, Columns - 1 - Column);
+    const double Diagonal = Factor(0, Column);
+    const auto Below = Factor.col(Column).segment(1, Reach);
+    // The later columns' covariance times Below, from its lower half as
+    // stored: each later column's run from its diagonal down, and the same
+    // run's part past the diagonal for the entries above it.
+    Product.head(Reach).setZero();
+    for (Eigen::Index K = 0; K < Reach; ++K) {
+      const auto Run = Sigma.col(Column + 1 + K).head(Reach - K);
+      Product.segment(K, Reach - K) += Below(K) * Run;
+      Product(K) += Run.tail(Reach - K - 1).dot(Below.tail(Reach - K - 1));
+    }
+    Sigma.col(Column).segment(1, Reach) = -Product.head(Reach) / Diagonal;
+    Sigma(0, Column) = 1 / (Diagonal * Diagonal) - Below.dot(Sigma.col(Column).segment(1, Reach)) / Diagonal;
+  }
+  return Sigma;
+}

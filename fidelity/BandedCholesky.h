@@ -9,3 +9,10 @@
 // read. Replaces Band by the factor and Right by the solution; false where
 // the matrix is not positive definite, both then spoilt.
 bool SolveBanded(Eigen::MatrixXd& Band, Eigen::VectorXd& Right);
+
+// The inverse's entries within the band, stored as Band is, from the
+// factor that SolveBanded leaves: Takahashi's recursion from the last
+// column back, each column's entries below the diagonal from the later
+// columns' and then its diagonal. For a normal matrix, the posterior
+// covariance of the solution within the band.
+Eigen::MatrixXd CovarianceBand(const Eigen::MatrixXd& Factor);

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int Rounds = 3;
+// Each pixel of a resampled grid sees several samples, so each solve fits
+// its prior once more to its own posterior (NoisySolve.h).
+constexpr int PosteriorRefits = 1;
 // Drawn pixels either way: a resampling filter's lobes and a blur's tail;
 // the trials' shorter kernel, over 4 x 4 drawn pixels rather than 6 x 6,
 // tells the drawings apart at less than half the cost.
@@ -487,7 +490,7 @@ void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool Fi
   if (HoldOut)
     for (std::size_t At = 0; At < Trusted.size(); ++At)
       if (FTrack.Pixels[At].HeldOut) Trusted[At] = 0;
-  SolveMostProbableShared(Sound, PixelData(Trusted, NoisePower), false);
+  SolveMostProbableShared(Sound, PixelData(Trusted, NoisePower), false, PosteriorRefits);
 }
 
 void TDrawnGrid::Solve(std::vector<double>& Sound) {

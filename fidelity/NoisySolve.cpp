@@ -15,7 +15,10 @@
 // estimate. The filter is fitted first to the first estimate (q is its
 // residual less the grain it passes), then once more to the window's
 // solution (q its residual plus the spread the solution smooths away); a
-// start that is already a solution is fitted once.
+// start that is already a solution is fitted once. Asked to, the filter and
+// q are then fitted again to what the solution says of the window: its
+// products plus its covariance within the band (an EM step, the
+// covariance from the band's factor), and the window solved again.
 #include "fidelity/NoisySolve.h"
 
 #include <Eigen/Dense>
@@ -100,9 +103,11 @@ TWindowData WindowData(const TDataPart& Data, const std::vector<double>& Start, 
 
 // Replaces Estimate by the most probable sound of the window, unless the
 // normal matrix is not positive definite there (a stretch that neither the
-// data nor the prior's full rows pin down), where Estimate stays.
+// data nor the prior's full rows pin down), where Estimate stays. With
+// Covariance, also sets it to the solution's covariance within the band,
+// or empties it where the solve failed.
 void MostProbable(const TDataPart& Data, const TWindowData& Window, const Eigen::VectorXd& Filter,
-                  double InnovationPower, Eigen::VectorXd& Estimate) {
+                  double InnovationPower, Eigen::VectorXd& Estimate, Eigen::MatrixXd* Covariance = nullptr) {
   const Eigen::Index Length = Window.Right.size();
   Eigen::VectorXd Autocorrelation(Order + 1);
   for (Eigen::Index Lag = 0; Lag <= Order; ++Lag)
@@ -131,8 +136,14 @@ void MostProbable(const TDataPart& Data, const TWindowData& Window, const Eigen:
   const double Pull = 1 / (MeanPullSpread * (Estimate.squaredNorm() / static_cast<double>(Length) + 1));
   for (Eigen::Index At = 0; At < Length; ++At) Band(0, At) += Pull;
   Eigen::VectorXd Solution = Window.Right;
-  if (SolveBanded(Band, Solution)) Estimate = std::move(Solution);
+  if (SolveBanded(Band, Solution)) {
+    Estimate = std::move(Solution);
+    if (Covariance) *Covariance = CovarianceBand(Band);
+  } else if (Covariance) {
+    Covariance->resize(0, 0);
+  }
 }
+
 
 // The grain per sample of a reading that Data describes, over a window: the
 // inverse of the information its diagonal holds per sample.
@@ -158,12 +169,13 @@ double PosteriorSpread(const TDataPart& Data, std::ptrdiff_t First, std::ptrdiff
 
 }  // namespace
 
-void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading) {
-  SolveMostProbablePart(Sound, Data, 0, StartIsReading);
+void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading,
+                       int PosteriorRefits) {
+  SolveMostProbablePart(Sound, Data, 0, StartIsReading, PosteriorRefits);
 }
 
 void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Whole, std::ptrdiff_t DataFirst,
-                           bool StartIsReading) {
+                           bool StartIsReading, int PosteriorRefits) {
   const TDataPart Data{Whole, DataFirst};
   const std::vector<double> Start = Sound;
   const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(Sound.size());
@@ -179,7 +191,9 @@ void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Whole, 
     for (std::ptrdiff_t At = First; At < End; ++At) Estimate(At - First) = Start[At] - Mean;
     const TWindowData Window = WindowData(Data, Start, First, End, Mean);
     const double SampleGrain = StartIsReading ? ReadingGrain(Data, First, End) : 0;
-    for (int Fit = 0; Fit < (StartIsReading ? RefitsOnReading : 1); ++Fit) {
+    Eigen::MatrixXd Sigma;
+    const int Fits = StartIsReading ? RefitsOnReading : 1;
+    for (int Fit = 0; Fit < Fits; ++Fit) {
       const Eigen::VectorXd Filter = InnovationFilter(Estimate, Order);
       const double Residual = ResidualPower(Estimate, Filter);
       const double Passed = Fit == 0 ? SampleGrain * Filter.squaredNorm() : 0;
@@ -187,7 +201,14 @@ void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Whole, 
       if (!StartIsReading || Fit > 0)
         for (int Step = 0; Step < SpreadSteps; ++Step)
           InnovationPower = Residual + PosteriorSpread(Data, First, End, Filter.squaredNorm(), InnovationPower) + 1e-9;
-      MostProbable(Data, Window, Filter, InnovationPower, Estimate);
+      MostProbable(Data, Window, Filter, InnovationPower, Estimate,
+                   PosteriorRefits > 0 && Fit + 1 == Fits ? &Sigma : nullptr);
+    }
+    for (int Refit = 0; Refit < PosteriorRefits && Sigma.size() > 0; ++Refit) {
+      double Power = 0;
+      const Eigen::VectorXd Filter = InnovationFilter(Estimate, Sigma, Order, Power);
+      MostProbable(Data, Window, Filter, std::max(Power, 1e-9), Estimate,
+                   Refit + 1 < PosteriorRefits ? &Sigma : nullptr);
     }
     for (std::ptrdiff_t At = BlockFirst; At < BlockEnd; ++At) Sound[At] = Estimate(At - First) + Mean;
   }

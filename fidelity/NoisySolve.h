@@ -29,10 +29,16 @@ constexpr std::ptrdiff_t SolveBlock = 1024;
 // Sound holds a first estimate: the reading that Data describes (its grain
 // is then allowed for when the prior is first fitted to it), or an earlier
 // most probable sound. Replaces it by the most probable sound under Data
-// and the autoregressive prior.
-void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading);
+// and the autoregressive prior. With PosteriorRefits, the prior is fitted
+// that many times more to what the solution says of the sound, its
+// covariance included (an EM step), and each window solved again: where
+// each pixel sees several samples (a resampled picture), a solution is
+// far smoother than the sound, and a prior fitted to it alone keeps the
+// next solution as smooth.
+void SolveMostProbable(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading,
+                       int PosteriorRefits = 0);
 
 // The same for a stretch of the sound whose first sample is sample
 // DataFirst of Data.
 void SolveMostProbablePart(std::vector<double>& Sound, const TSoundData& Data, std::ptrdiff_t DataFirst,
-                           bool StartIsReading);
+                           bool StartIsReading, int PosteriorRefits = 0);

@@ -11,4 +11,5 @@
 
 #include "fidelity/NoisySolve.h"
 
-void SolveMostProbableShared(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading);
+void SolveMostProbableShared(std::vector<double>& Sound, const TSoundData& Data, bool StartIsReading,
+                             int PosteriorRefits = 0);

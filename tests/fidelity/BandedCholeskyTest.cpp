@@ -65,3 +65,15 @@ TEST(BandedCholesky, RefusesAMatrixThatIsNotPositiveDefinite) {
   Eigen::VectorXd Right = Eigen::VectorXd::Ones(3);
   EXPECT_FALSE(SolveBanded(Band, Right));
 }
+
+TEST(BandedCholesky, GivesTheInversesBandFromItsFactor) {
+  std::mt19937 Random(11);
+  for (const Eigen::Index Bandwidth : {0, 1, 5, 16, 24}) {
+    const Eigen::MatrixXd Matrix = BandedMatrix(120, Bandwidth, Random);
+    Eigen::MatrixXd Band = LowerBand(Matrix, Bandwidth);
+    Eigen::VectorXd Right = Eigen::VectorXd::Ones(120);
+    ASSERT_TRUE(SolveBanded(Band, Right)) << Bandwidth;
+    const Eigen::MatrixXd Inverse = Matrix.inverse();
+    EXPECT_LT((CovarianceBand(Band) - LowerBand(Inverse, Bandwidth)).cwiseAbs().maxCoeff(), 1e-12) << Bandwidth;
+  }
+}
