@@ -95,17 +95,17 @@ bool ReadOnDrawnGrid(TDrawnGrid& Grid, const TTrackPixels& Track, TFidelityResul
   TFidelityReport& Report = Result.Report;
   const double FirstTrial = PixelMisfit(Report.Model, Track, Result.Sound, GridTrialZones);
   const bool Chosen = Grid.ChooseDrawing(Result.Sound, FirstTrial);
-  Report.Grid = Grid.Report();
-  Report.Grid.FirstMisfit = Report.ModelMisfit;
-  if (!Chosen) return false;
   std::vector<double> Sound = Result.Sound;
-  Grid.Solve(Sound);
-  for (double& Sample : Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
-  const double Misfit = Grid.HeldOutMisfit(Sound);
+  double Misfit = -1;
+  if (Chosen) {
+    Grid.Solve(Sound);
+    for (double& Sample : Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
+    Misfit = Grid.HeldOutMisfit(Sound);
+  }
   Report.Grid = Grid.Report();
   Report.Grid.FirstMisfit = Report.ModelMisfit;
   Report.Grid.Misfit = Misfit;
-  if (!(Misfit < Report.ModelMisfit)) return false;
+  if (!Chosen || !(Misfit < Report.ModelMisfit)) return false;
   Report.Grid.Used = true;
   Report.ModelMisfit = Misfit;
   Report.Gain = Report.Grid.KernelGain;
@@ -197,7 +197,6 @@ std::optional<TPictureFrame> BandFrame(const TRasterView& Source, const TFirstLo
   Frame.Lens = UnbentLens(Source);
   return RefineFrame(Frame, Spiral, BandSightings(Source, Spiral));
 }
-
 
 // A photograph's or a scan's decode: redrawn in the true plane of Frame,
 // the frame refitted there, and read from the last redrawing.
