@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -41,7 +42,10 @@ constexpr double WorthTrying = 1.2;
 constexpr double LeastScale = 0.5;
 constexpr double MostDrawnRadius = 1200;  // drawn pixels
 constexpr std::int32_t RowsPerPiece = 16;
-constexpr int MostTaps = 64;  // a pixel's drawn pixels within the kernel's reach: at most 6 x 6
+// A pixel's drawn pixels within the kernel's reach are at most 6 x 6; the
+// samples they show lie within the stored lags (at most 32) of the first.
+constexpr int MostTaps = 64;
+constexpr std::int32_t SampleSlots = 64;
 // Trials whose misfit lies this close to the best one's are told apart by
 // a round each.
 constexpr double ContenderMargin = 0.02;
@@ -369,29 +373,42 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
         std::int32_t Sample;
         double Weight;
       };
-      std::array<TTap, MostTaps> Taps;
+      std::array<TTap, MostTaps> Taps;  // Count of them set
+      // A pixel's samples lie within the stored lags of one another: each
+      // has its slot about the first one seen, and a bit that says it is
+      // taken, so that they come out in order. A drawn pixel of the next
+      // band, a turn's samples away, which a pixel far out in the gap may
+      // just reach, is left out of its equation.
+      std::array<double, 2 * SampleSlots> Slots{};
+      std::array<std::uint64_t, 2> Taken{};
       for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; ++At) {
         const double Information = Trust[At] / NoisePower;
         if (Information == 0) continue;
         // The pixel's samples in order, each once, with the weights of all
         // the drawn pixels that show it.
-        int Count = 0;
         const TWindow Window = WindowAt(FPlaces[At]);
+        std::int32_t Base = -1;
         ForShownCells(Window, [&](std::int32_t Sample, int NodeRow, int NodeColumn) {
           const double Weight = FKernel.Between(NodeRow, NodeColumn, Window.Low, Window.Right);
           if (std::abs(Weight) < Negligible) return;
-          int Place = Count;
-          while (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample > Sample) --Place;
-          if (Place > 0 && Taps[static_cast<std::size_t>(Place - 1)].Sample == Sample) {
-            Taps[static_cast<std::size_t>(Place - 1)].Weight += Weight;
-            return;
+          if (Base < 0) Base = Sample - SampleSlots;
+          const std::int32_t Slot = Sample - Base;
+          if (Slot < 0 || Slot >= 2 * SampleSlots) return;
+          std::uint64_t& Word = Taken[static_cast<std::size_t>(Slot / 64)];
+          const std::uint64_t Bit = std::uint64_t{1} << (Slot % 64);
+          if (Word & Bit) {
+            Slots[static_cast<std::size_t>(Slot)] += Weight;
+          } else {
+            Word |= Bit;
+            Slots[static_cast<std::size_t>(Slot)] = Weight;
           }
-          if (Count == MostTaps) return;
-          for (int Move = Count; Move > Place; --Move)
-            Taps[static_cast<std::size_t>(Move)] = Taps[static_cast<std::size_t>(Move - 1)];
-          Taps[static_cast<std::size_t>(Place)] = {Sample, Weight};
-          ++Count;
         });
+        int Count = 0;
+        for (std::size_t Word = 0; Word < Taken.size(); ++Word)
+          for (; Taken[Word] != 0; Taken[Word] &= Taken[Word] - 1) {
+            const auto Slot = static_cast<std::int32_t>(64 * Word) + std::countr_zero(Taken[Word]);
+            Taps[static_cast<std::size_t>(Count++)] = {Base + Slot, Slots[static_cast<std::size_t>(Slot)]};
+          }
         double Target = FTrack.Pixels[At].Value - Gap;
         for (int Tap = 0; Tap < Count; ++Tap)
           Target -= Taps[static_cast<std::size_t>(Tap)].Weight * (SampleGreyBias - Gap);
