@@ -77,3 +77,25 @@ inline int TurnAtStraightened(const TMeasuredGeometry& Geometry, double Straight
   return std::abs(Geometry.TurnMiddles[Best] - Straightened) < Geometry.PixelsPerTurn / 2 ? Best : -1;
 }
 
+// Where a point at Radius from the centre lies on the track: its turn (-1
+// beyond the track by more than half a pitch), the fraction of that turn
+// past the start, and how far outward of the turn's band middle.
+struct TTrackPlace {
+  int Turn;
+  double Fraction;
+  double Off;
+};
+inline TTrackPlace TrackPlaceOf(const TMeasuredGeometry& Geometry, const TPoint& Point, double Radius) {
+  const double Fraction = TurnFraction(Geometry.StartBearing, BearingOf(Geometry.Centre, Point.Row, Point.Column));
+  const double Straightened = Radius + Fraction * Geometry.PixelsPerTurn;
+  const int Turn = TurnAtStraightened(Geometry, Straightened);
+  return {Turn, Fraction, Turn < 0 ? 0 : Straightened - Geometry.TurnMiddles[static_cast<std::size_t>(Turn)]};
+}
+
+// The point of a place on the track: TrackPlaceOf the other way.
+inline TPoint PointOnTrack(const TMeasuredGeometry& Geometry, const TTrackPlace& Place) {
+  const double Radius = Geometry.TurnMiddles[static_cast<std::size_t>(Place.Turn)] + Place.Off -
+                        Place.Fraction * Geometry.PixelsPerTurn;
+  return PolarPoint(Geometry.Centre, Geometry.StartBearing - Place.Fraction * 360, Radius);
+}
+

@@ -84,10 +84,7 @@ std::vector<std::array<double, 2>> ZoneRings(const TMeasuredGeometry& Frame, con
 
 // The picture's place of a track pixel of Turn.
 TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel& Pixel) {
-  const double Fraction = Pixel.Position / TurnSamples - Turn;
-  const double Radius =
-      Frame.TurnMiddles[static_cast<std::size_t>(Turn)] + Pixel.Across - Fraction * Frame.PixelsPerTurn;
-  return PolarPoint(Frame.Centre, Frame.StartBearing - Fraction * 360, Radius);
+  return PointOnTrack(Frame, {Turn, Pixel.Position / TurnSamples - Turn, Pixel.Across});
 }
 
 // Sound, Lead samples earlier: sample n of the result is sample n + Lead,
@@ -225,13 +222,10 @@ void TDrawnGrid::ShowCells(TGridDrawing Drawing, double PhaseDown, double PhaseA
             const double Down = Scale * (DrawnDown * FCos + DrawnAcross * FSin);
             const double Across = Scale * (DrawnAcross * FCos - DrawnDown * FSin);
             const double Radius = std::sqrt(Down * Down + Across * Across);
-            const double Fraction = TurnFraction(
-                FFrame.StartBearing, BearingOf(FFrame.Centre, FFrame.Centre.Row + Down, FFrame.Centre.Column + Across));
-            const double Straightened = Radius + Fraction * FFrame.PixelsPerTurn;
-            const int Turn = TurnAtStraightened(FFrame, Straightened);
+            const auto [Turn, Fraction, Off] =
+                TrackPlaceOf(FFrame, {FFrame.Centre.Row + Down, FFrame.Centre.Column + Across}, Radius);
             if (Turn < 0 || !Zones[static_cast<std::size_t>(ZoneOf(Turn))]) continue;
-            if (std::abs(Straightened - FFrame.TurnMiddles[static_cast<std::size_t>(Turn)]) >= FFrame.BandWidth / 2)
-              continue;
+            if (std::abs(Off) >= FFrame.BandWidth / 2) continue;
             const auto Along = std::min<long>(TurnSamples - 1, std::lround(Fraction * TurnSamples));
             FShown[static_cast<std::size_t>(Index) * Side + static_cast<std::size_t>(Column + FHalf)] =
                 Turn * TurnSamples + static_cast<std::int32_t>(Along);

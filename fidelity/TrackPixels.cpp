@@ -195,12 +195,8 @@ void CollectRows(const TPlaces& Places, const TMeasuredGeometry& Geometry, const
       const double Down = Placed.True.Row - Geometry.Centre.Row, Across = Placed.True.Column - Geometry.Centre.Column;
       const double Radius = std::sqrt(Down * Down + Across * Across);
       if (Radius < Inner || Radius > Outer) continue;
-      const double Fraction =
-          TurnFraction(Geometry.StartBearing, BearingOf(Geometry.Centre, Placed.True.Row, Placed.True.Column));
-      const double Straightened = Radius + Fraction * Geometry.PixelsPerTurn;
-      const int Turn = TurnAtStraightened(Geometry, Straightened);
+      const auto [Turn, Fraction, Off] = TrackPlaceOf(Geometry, Placed.True, Radius);
       if (Turn < 0) continue;
-      const double Off = Straightened - Geometry.TurnMiddles[Turn];
       const float Value = Placed.Value;
       // Between two bands, both measured: a gap pixel.
       const double Beyond = Off < 0 ? -Off : Off;
