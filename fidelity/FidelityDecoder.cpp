@@ -70,9 +70,18 @@ double AnchorMisfit(const TMeasuredGeometry& Frame, const TTrackPixels& Track, T
   return PixelMisfit(Model, Track, Sound, AnchorZones);
 }
 
+// The pixels' own places, unless a landing explains the anchor zones
+// clearly better. Which ray a painter lands last or first is a claim about
+// how the picture was drawn, and on a picture that shows none the same sound
+// a sample earlier or later fits a landing about as well as the sound fits
+// the pixels' places: resampled strokes came out within 1 % either way, and
+// a sample off under the landing, while a ray painting's landings explain it
+// by a quarter or more better, clean or under grain.
+constexpr double LandingMargin = 0.02;
+
 TDrawingAnchor ChooseAnchor(const TMeasuredGeometry& Frame, const TTrackPixels& Track) {
   TDrawingAnchor Best = TDrawingAnchor::PixelCentre;
-  double BestMisfit = AnchorMisfit(Frame, Track, Best);
+  double BestMisfit = AnchorMisfit(Frame, Track, Best) * (1 - LandingMargin);
   for (const TDrawingAnchor Anchor : {TDrawingAnchor::LastLanding, TDrawingAnchor::FirstLanding}) {
     const double Misfit = AnchorMisfit(Frame, Track, Anchor);
     if (Misfit < BestMisfit) Best = Anchor, BestMisfit = Misfit;

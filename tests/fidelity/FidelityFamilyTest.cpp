@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
               MagickWarp(TMagickFilter::Triangle, 0.9, 0), 8},
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
               MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2},
+        TCase{"StrokesRecordedLanczos92", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
+              TTurns::Continuous, MagickWarp(TMagickFilter::Lanczos, 0.92, 0), 6},
         TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, OurJpeg(85), -2},
         TCase{"NearestRecordedUnevenLight", TFamilyDrawing::Nearest, TFamilySoundKind::RecordedSpeech,
