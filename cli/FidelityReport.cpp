@@ -38,9 +38,9 @@ void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
               Picture.c_str(), GridDrawingName(Grid.Drawing), Grid.Scale, Grid.PhaseDown, Grid.PhaseAcross,
               Grid.Lead, std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));
   if (Grid.Misfit >= 0)
-    std::printf("; resampled by a kernel of gain %.3f, spread %.2f down and %.2f across drawn pixels, "
+    std::printf("; resampled by a kernel of reach %d, gain %.3f, spread %.2f down and %.2f across drawn pixels, "
                 "%d rounds; misses the held-out pixels by %.3f grey levels against %.3f",
-                Grid.KernelGain, Grid.SpreadDown, Grid.SpreadAcross, Grid.Rounds, std::sqrt(Grid.Misfit),
+                Grid.Reach, Grid.KernelGain, Grid.SpreadDown, Grid.SpreadAcross, Grid.Rounds, std::sqrt(Grid.Misfit),
                 std::sqrt(Grid.FirstMisfit));
   std::printf("; %s\n", Grid.Used ? "its sound is the result" : "not used");
 }

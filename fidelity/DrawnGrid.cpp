@@ -19,10 +19,11 @@ constexpr int Rounds = 3;
 // Each pixel of a resampled grid sees several samples, so each solve fits
 // its prior once more to its own posterior (NoisySolve.h).
 constexpr int PosteriorRefits = 1;
-// Drawn pixels either way: a resampling filter's lobes and a blur's tail;
-// the trials' shorter kernel, over 4 x 4 drawn pixels rather than 6 x 6,
-// tells the drawings apart at less than half the cost.
-constexpr int KernelReach = 3, TrialReach = 2;
+// Drawn pixels either way: a resampling filter's lobes and a blur's tail
+// reach at most this far. The trials' kernel, over 4 x 4 drawn pixels
+// rather than 6 x 6, tells the drawings apart at less than half the cost;
+// the rounds take the reach that explains the trial pixels best.
+constexpr int MostReach = 3, TrialReach = 2;
 // Of the turn's pixels, the kernel fit takes every KernelStride-th (still
 // thousands per unknown) and a trial's misfit every TrialStride-th.
 constexpr std::size_t KernelStride = 61, TrialStride = 4;
@@ -164,7 +165,7 @@ TDrawnGrid::TDrawnGrid(const TMeasuredGeometry& Frame, const TTrackPixels& Track
       FCos(std::cos(Radians(Frame.StartBearing - DrawnStartBearing))),
       FSin(std::sin(Radians(Frame.StartBearing - DrawnStartBearing))),
       FPlaces(Track.Pixels.size()) {
-  FHalf = static_cast<std::int32_t>(std::ceil(RingOuter(Frame, Track) / Frame.Scale())) + KernelReach + 2;
+  FHalf = static_cast<std::int32_t>(std::ceil(RingOuter(Frame, Track) / Frame.Scale())) + MostReach + 2;
   FSide = 2 * FHalf + 1;
   TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
     for (std::size_t At = Track.TurnStart[Turn]; At < Track.TurnStart[Turn + 1]; ++At) {
@@ -435,8 +436,8 @@ double TDrawnGrid::HeldOutMisfit(const std::vector<double>& Sound) const {
   return RobustMisfit(FTrack, EveryZone, true, 1, [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
 }
 
-double TDrawnGrid::TrialMisfit(const std::vector<double>& Sound) {
-  FitKernel(TrialReach, Sound, nullptr, GridTrialZones);
+double TDrawnGrid::TrialMisfit(const std::vector<double>& Sound, int Reach) {
+  FitKernel(Reach, Sound, nullptr, GridTrialZones);
   return RobustMisfit(FTrack, GridTrialZones, false, TrialStride,
                       [&](int, std::size_t At) { return PredictedGrey(At, Sound); });
 }
@@ -451,7 +452,7 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
   std::size_t Best = 0;
   for (const auto& Phase : Phases) {
     ShowCells(TGridDrawing::NearestRay, Phase[0], Phase[1], GridTrialZones);
-    Tried.push_back({TGridDrawing::NearestRay, Phase, 0, TrialMisfit(Sound)});
+    Tried.push_back({TGridDrawing::NearestRay, Phase, 0, TrialMisfit(Sound, TrialReach)});
     if (Tried.back().Misfit < Tried[Best].Misfit) Best = Tried.size() - 1;
   }
   // A picture drawn on a pixel grid shows it: the grid at another phase
@@ -474,7 +475,7 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
     // last to land, looks like a sound a sample earlier or later.
     for (const int Lead : {0, -1, 1})
       if (Lead != 0 || Drawing != TGridDrawing::NearestRay)
-        Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead))});
+        Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead), TrialReach)});
   }
   std::stable_sort(Tried.begin(), Tried.end(),
                    [](const TGridChoice& One, const TGridChoice& Other) { return One.Misfit < Other.Misfit; });
@@ -484,7 +485,22 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
       FContenders.push_back(Choice);
   Note(Tried.front());
   FReport.TrialMisfit = Tried.front().Misfit;
-  return Tried.front().Misfit < FirstTrialMisfit;
+  if (!(Tried.front().Misfit < FirstTrialMisfit)) return false;
+  FReport.Reach = ChooseReach(Tried.front(), Sound);
+  return true;
+}
+
+int TDrawnGrid::ChooseReach(const TGridChoice& Best, const std::vector<double>& Sound) {
+  ShowCells(Best.Drawing, Best.Phase[0], Best.Phase[1], GridTrialZones);
+  const std::vector<double> Start = Led(Sound, Best.Lead);
+  int Reach = TrialReach;
+  double Misfit = Best.Misfit;
+  for (int Other = 1; Other <= MostReach; ++Other) {
+    if (Other == TrialReach) continue;
+    const double OtherMisfit = TrialMisfit(Start, Other);
+    if (OtherMisfit < Misfit) Reach = Other, Misfit = OtherMisfit;
+  }
+  return Reach;
 }
 
 void TDrawnGrid::Note(const TGridChoice& Choice) {
@@ -494,7 +510,7 @@ void TDrawnGrid::Note(const TGridChoice& Choice) {
 }
 
 void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut) {
-  FitKernel(KernelReach, Sound, First ? nullptr : &Trusted, EveryZone);
+  FitKernel(FReport.Reach, Sound, First ? nullptr : &Trusted, EveryZone);
   double NoisePower = 0;
   Trusted = Trust(Sound, NoisePower);
   // Held out of the solve, and so of the next round's kernel fit too.

@@ -94,6 +94,7 @@ struct TDrawnGridReport {
   double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
   double Scale = 1;                       // picture pixels per drawn one
   int Lead = 0;                           // samples the first stage's sound was taken earlier to start from
+  int Reach = 0;                          // the rounds' kernel's, drawn pixels either way
   double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
   // Grey levels squared (RobustMisfit): the best trial's and the first
   // stage's on the trial pixels, and the grid's and the first stage's on
@@ -145,8 +146,9 @@ class TDrawnGrid {
   double PredictedGrey(std::size_t At, const std::vector<double>& Sound) const;
   void FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust, const TZoneMask& Zones);
   TPixelTrust Trust(const std::vector<double>& Sound, double& NoisePower) const;
-  // With the short kernel fitted to Sound, on the trial zones.
-  double TrialMisfit(const std::vector<double>& Sound);
+  // With a kernel of Reach fitted to Sound, on the trial zones: fitted to
+  // every KernelStride-th of their pixels, judged on every TrialStride-th.
+  double TrialMisfit(const std::vector<double>& Sound, int Reach);
   struct TGridChoice {
     TGridDrawing Drawing;
     std::array<double, 2> Phase;
@@ -154,6 +156,13 @@ class TDrawnGrid {
     double Misfit;
   };
   void Note(const TGridChoice& Choice);
+  // The kernel's reach for the rounds: the one whose kernel, fitted to a
+  // few of the trial pixels under Best, explains the others best. A kernel
+  // that reaches further than the picture's resampling fits its spare nodes
+  // to the grain and explains the others worse (a triangle filter's
+  // resize fits best at 1, most pictures at 2, Lanczos resizes at 3), and
+  // a shorter one takes a fraction of the time.
+  int ChooseReach(const TGridChoice& Best, const std::vector<double>& Sound);
   // A kernel fit, the trust and a solve; the first without trust, the
   // held-out pixels left out where HoldOut.
   void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut);
