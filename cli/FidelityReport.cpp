@@ -33,7 +33,7 @@ void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
     return;
   }
   std::printf("%s: high fidelity: drawn grid: each drawn pixel shows %s, %.4f picture pixels a drawn one, "
-              "its middles %.1f, %.1f drawn pixels off the centre, from the first sound %+d samples on; misses the "
+              "its middles %.1f, %.1f drawn pixels off the centre, from the first sound %+.1f samples on; misses the "
               "trial pixels by %.3f grey levels against %.3f",
               Picture.c_str(), GridDrawingName(Grid.Drawing), Grid.Scale, Grid.PhaseDown, Grid.PhaseAcross,
               Grid.Lead, std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));

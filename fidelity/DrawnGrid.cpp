@@ -88,17 +88,38 @@ TPoint PicturePlace(const TMeasuredGeometry& Frame, int Turn, const TTrackPixel&
   return PointOnTrack(Frame, {Turn, Pixel.Position / TurnSamples - Turn, Pixel.Across});
 }
 
-// Sound, Lead samples earlier: sample n of the result is sample n + Lead,
-// the ends repeated.
-std::vector<double> Led(const std::vector<double>& Sound, int Lead) {
+// Sound, Lead samples earlier: sample n of the result is Sound at n + Lead,
+// between samples by a windowed sinc (Lanczos, four lobes) that keeps the
+// sound's high frequencies, the ends repeated.
+std::vector<double> Led(const std::vector<double>& Sound, double Lead) {
+  constexpr int Lobes = 4;
+  const auto Whole = static_cast<std::ptrdiff_t>(std::floor(Lead));
+  const double Part = Lead - static_cast<double>(Whole);
+  std::array<double, 2 * Lobes> Weights{};
+  double Sum = 0;
+  for (int Tap = 0; Tap < 2 * Lobes; ++Tap) {
+    const double X = Tap - (Lobes - 1) - Part;
+    const auto Sinc = [](double Y) { return Y == 0 ? 1 : std::sin(std::numbers::pi * Y) / (std::numbers::pi * Y); };
+    Weights[static_cast<std::size_t>(Tap)] = Sinc(X) * Sinc(X / Lobes);
+    Sum += Weights[static_cast<std::size_t>(Tap)];
+  }
   std::vector<double> Result(Sound.size());
   const auto Last = static_cast<std::ptrdiff_t>(Sound.size()) - 1;
-  for (std::ptrdiff_t At = 0; At <= Last; ++At)
-    Result[static_cast<std::size_t>(At)] =
-        Sound[static_cast<std::size_t>(std::clamp(At + Lead, std::ptrdiff_t{0}, Last))];
+  for (std::ptrdiff_t Index = 0; Index <= Last; ++Index) {
+    double Value = 0;
+    for (int Tap = 0; Tap < 2 * Lobes; ++Tap)
+      Value += Weights[static_cast<std::size_t>(Tap)] *
+               Sound[static_cast<std::size_t>(std::clamp(Index + Whole + Tap - (Lobes - 1), std::ptrdiff_t{0}, Last))];
+    Result[static_cast<std::size_t>(Index)] = Value / Sum;
+  }
   return Result;
 }
 
+// The first stage's sound may lie out of step with the drawing: which
+// sample a ray painter's pixel shows, the first or the last to land, looks
+// like a sound a sample earlier or later, and seen through a camera, whose
+// pixels lie off the drawn ones, like a sound half a sample out.
+constexpr std::array<double, 5> Leads{0, -0.5, 0.5, -1, 1};
 constexpr std::array<std::array<double, 2>, 4> Phases{{{0, 0}, {0, 0.5}, {0.5, 0}, {0.5, 0.5}}};
 constexpr std::array<TGridDrawing, 3> Drawings{TGridDrawing::NearestRay, TGridDrawing::FirstLanding,
                                                TGridDrawing::LastLanding};
@@ -470,19 +491,22 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
   const std::array<double, 2> Phase = Tried[Best].Phase;
   for (const TGridDrawing Drawing : Drawings) {
     ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
-    // The first stage's sound may lie a sample out of step with the
-    // drawing: which sample a ray painter's pixel shows, the first or the
-    // last to land, looks like a sound a sample earlier or later.
-    for (const int Lead : {0, -1, 1})
+    for (const double Lead : Leads)
       if (Lead != 0 || Drawing != TGridDrawing::NearestRay)
         Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead), TrialReach)});
   }
   std::stable_sort(Tried.begin(), Tried.end(),
                    [](const TGridChoice& One, const TGridChoice& Other) { return One.Misfit < Other.Misfit; });
+  // Each drawing at its best lead contends: what the trials cannot tell
+  // apart is which drawing a picture shows, not a sound a little earlier.
   FContenders.clear();
-  for (const TGridChoice& Choice : Tried)
-    if (FContenders.size() < MostContenders && Choice.Misfit <= Tried.front().Misfit * (1 + ContenderMargin))
+  for (const TGridChoice& Choice : Tried) {
+    const bool Contending = std::any_of(FContenders.begin(), FContenders.end(),
+                                        [&](const TGridChoice& Other) { return Other.Drawing == Choice.Drawing; });
+    if (!Contending && FContenders.size() < MostContenders &&
+        Choice.Misfit <= Tried.front().Misfit * (1 + ContenderMargin))
       FContenders.push_back(Choice);
+  }
   Note(Tried.front());
   FReport.TrialMisfit = Tried.front().Misfit;
   if (!(Tried.front().Misfit < FirstTrialMisfit)) return false;

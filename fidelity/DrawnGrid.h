@@ -93,7 +93,7 @@ struct TDrawnGridReport {
   TGridDrawing Drawing = TGridDrawing::NearestRay;
   double PhaseDown = 0, PhaseAcross = 0;  // of the drawn pixels' middles from the centre, drawn pixels
   double Scale = 1;                       // picture pixels per drawn one
-  int Lead = 0;                           // samples the first stage's sound was taken earlier to start from
+  double Lead = 0;                        // samples the first stage's sound was taken earlier to start from
   int Reach = 0;                          // the rounds' kernel's, drawn pixels either way
   double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
   // Grey levels squared (RobustMisfit): the best trial's and the first
@@ -152,7 +152,7 @@ class TDrawnGrid {
   struct TGridChoice {
     TGridDrawing Drawing;
     std::array<double, 2> Phase;
-    int Lead;
+    double Lead;
     double Misfit;
   };
   void Note(const TGridChoice& Choice);
