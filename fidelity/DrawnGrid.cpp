@@ -34,6 +34,8 @@ constexpr int KernelPieces = 4;
 // pixel tells.
 constexpr double Ridge = 1e-6;
 constexpr double TrustScale = 3;        // sigmas
+// The grain's power is the median square miss of every NoiseStride-th pixel.
+constexpr std::size_t NoiseStride = 8;
 constexpr double MedianSquare = 0.455;  // of a standard normal deviate's square
 // A first stage that misses the pixels by less than this many grains
 // leaves nothing for the grid to explain.
@@ -363,25 +365,26 @@ void TDrawnGrid::FitKernel(int Reach, const std::vector<double>& Sound, const TP
   FKernel.Update();
 }
 
-TPixelTrust TDrawnGrid::Trust(const std::vector<double>& Sound, double& NoisePower) const {
-  TPixelTrust Trust(FTrack.Pixels.size(), 0);
+double TDrawnGrid::NoisePower(const std::vector<double>& Sound) const {
+  std::vector<std::vector<float>> TurnSquares(TurnCount);
   TWorkerPool::Shared().RunInPieces(TurnCount, 1, [&](int, std::int32_t Turn, std::int32_t) {
-    for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; ++At) {
+    for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; At += NoiseStride) {
       const double Miss = FTrack.Pixels[At].Value - PredictedGrey(At, Sound);
-      Trust[At] = static_cast<float>(Miss * Miss);
+      TurnSquares[static_cast<std::size_t>(Turn)].push_back(static_cast<float>(Miss * Miss));
     }
   });
-  std::vector<float> Squares(Trust.begin(), Trust.end());
-  NoisePower = Squares.empty() ? LeastNoise : std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
-  const double Scale = TrustScale * TrustScale * NoisePower;
-  for (float& Square : Trust) Square = static_cast<float>(1 / (1 + Square / Scale));
-  return Trust;
+  std::vector<float> Squares;
+  for (const std::vector<float>& Each : TurnSquares) Squares.insert(Squares.end(), Each.begin(), Each.end());
+  return Squares.empty() ? LeastNoise : std::max(LeastNoise, UpperMedian(Squares) / MedianSquare);
 }
 
-TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) const {
+TSoundData TDrawnGrid::PixelData(const std::vector<double>& Sound, double NoisePower, bool HoldOut,
+                                 TPixelTrust& Trust) const {
   TSoundData Data(SoundSamples, StoredLags());
+  Trust.assign(FTrack.Pixels.size(), 0);
   const double Gap = FTrack.GapGrey;
   const double Negligible = NegligibleWeight * FKernel.Largest();
+  const double TrustSquare = TrustScale * TrustScale * NoisePower;
   for (int Parity = 0; Parity < 2; ++Parity)
     TWorkerPool::Shared().RunInPieces(TurnCount / 2, 1, [&](int, std::int32_t Pair, std::int32_t) {
       const int Turn = 2 * Pair + Parity;
@@ -398,8 +401,8 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
       std::array<double, 2 * SampleSlots> Slots{};
       std::array<std::uint64_t, 2> Taken{};
       for (std::size_t At = FTrack.TurnStart[Turn]; At < FTrack.TurnStart[Turn + 1]; ++At) {
-        const double Information = Trust[At] / NoisePower;
-        if (Information == 0) continue;
+        // Held out of the solve, and so of the next round's kernel fit too.
+        if (HoldOut && FTrack.Pixels[At].HeldOut) continue;
         // The pixel's samples in order, each once, with the weights of all
         // the drawn pixels that show it.
         const TWindow Window = WindowAt(FPlaces[At]);
@@ -425,9 +428,15 @@ TSoundData TDrawnGrid::PixelData(const TPixelTrust& Trust, double NoisePower) co
             const auto Slot = static_cast<std::int32_t>(64 * Word) + std::countr_zero(Taken[Word]);
             Taps[static_cast<std::size_t>(Count++)] = {Base + Slot, Slots[static_cast<std::size_t>(Slot)]};
           }
-        double Target = FTrack.Pixels[At].Value - Gap;
-        for (int Tap = 0; Tap < Count; ++Tap)
-          Target -= Taps[static_cast<std::size_t>(Tap)].Weight * (SampleGreyBias - Gap);
+        // The pixel trusted by how far the sound it is solved from misses it.
+        double Target = FTrack.Pixels[At].Value - Gap, Miss = Target;
+        for (int Tap = 0; Tap < Count; ++Tap) {
+          const TTap& Each = Taps[static_cast<std::size_t>(Tap)];
+          Target -= Each.Weight * (SampleGreyBias - Gap);
+          Miss -= Each.Weight * (SampleGreyBias + Sound[static_cast<std::size_t>(Each.Sample)] - Gap);
+        }
+        Trust[At] = static_cast<float>(1 / (1 + Miss * Miss / TrustSquare));
+        const double Information = Trust[At] / NoisePower;
         for (int Row = 0; Row < Count; ++Row) {
           const TTap& Own = Taps[static_cast<std::size_t>(Row)];
           const auto Sample = static_cast<std::size_t>(Own.Sample);
@@ -535,13 +544,8 @@ void TDrawnGrid::Note(const TGridChoice& Choice) {
 
 void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut) {
   FitKernel(FReport.Reach, Sound, First ? nullptr : &Trusted, EveryZone);
-  double NoisePower = 0;
-  Trusted = Trust(Sound, NoisePower);
-  // Held out of the solve, and so of the next round's kernel fit too.
-  if (HoldOut)
-    for (std::size_t At = 0; At < Trusted.size(); ++At)
-      if (FTrack.Pixels[At].HeldOut) Trusted[At] = 0;
-  SolveMostProbableShared(Sound, PixelData(Trusted, NoisePower), false, PosteriorRefits);
+  const TSoundData Data = PixelData(Sound, NoisePower(Sound), HoldOut, Trusted);
+  SolveMostProbableShared(Sound, Data, false, PosteriorRefits);
 }
 
 void TDrawnGrid::Solve(std::vector<double>& Sound) {

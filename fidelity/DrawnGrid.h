@@ -145,7 +145,8 @@ class TDrawnGrid {
   void ForShownCells(const TWindow& Window, TVisit&& Visit) const;
   double PredictedGrey(std::size_t At, const std::vector<double>& Sound) const;
   void FitKernel(int Reach, const std::vector<double>& Sound, const TPixelTrust* Trust, const TZoneMask& Zones);
-  TPixelTrust Trust(const std::vector<double>& Sound, double& NoisePower) const;
+  // The power of the misses of the pixels with Sound that are grain.
+  double NoisePower(const std::vector<double>& Sound) const;
   // With a kernel of Reach fitted to Sound, on the trial zones: fitted to
   // every KernelStride-th of their pixels, judged on every TrialStride-th.
   double TrialMisfit(const std::vector<double>& Sound, int Reach);
@@ -166,7 +167,10 @@ class TDrawnGrid {
   // A kernel fit, the trust and a solve; the first without trust, the
   // held-out pixels left out where HoldOut.
   void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut);
-  TSoundData PixelData(const TPixelTrust& Trust, double NoisePower) const;
+  // The sound's equations from the pixels, each trusted by how far Sound
+  // misses it against the grain's NoisePower (Trust, 0 for those left
+  // out: the held-out pixels where HoldOut).
+  TSoundData PixelData(const std::vector<double>& Sound, double NoisePower, bool HoldOut, TPixelTrust& Trust) const;
   // The most samples apart that one pixel's drawn pixels show.
   int StoredLags() const;
 
