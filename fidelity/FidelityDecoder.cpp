@@ -32,6 +32,11 @@ constexpr int AnchorFits = 2;
 // A picture whose frame moves no point of the track further than this from
 // a similarity is read as it is: the band fit follows it that closely.
 constexpr double PlainDeparture = 0.5;  // pixels
+// Picture pixels per drawn one: a photograph at most this much larger than
+// its drawing is read on the drawn grid (a 2000 x 2000 photograph of a
+// drawing of that size takes 1.5 to 2 s more there, one of 3000 x 3000
+// would take 2.3 s more).
+constexpr double MostGridPhotographScale = 1.2;
 // Frames fitted on the picture redrawn under the first: one such round
 // settles the frame to a few hundredths of a pixel (a second and a third
 // moved a 2.5 % keystone by 0.01 and 0.001 pixels).
@@ -171,11 +176,14 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   // No pixel holds a sample beyond its grey less the bias.
   for (double& Sample : Result.Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
   Report.ModelMisfit = PixelMisfit(Report.Model, Track, Result.Sound, EveryZone, true);
-  // A photograph's pixels lie off any drawn grid's rows and columns; a
-  // picture only turned or resized, read through its frame for its light,
-  // keeps them.
+  // The grid reads a photograph through its frame too, but its rounds take
+  // about as long again as the first stage, which a photograph's frame has
+  // made dearer: one much larger than its drawing is left to the first
+  // stage, in its time. A picture only turned or resized, read through its
+  // frame for its light, is read on the grid at any size.
   std::optional<TDrawnGrid> Grid;
-  const bool OnAGrid = !Photograph || DepartureOver(Photograph->Frame, Frame) < PlainDeparture;
+  const bool OnAGrid = !Photograph || Frame.Scale() <= MostGridPhotographScale ||
+                       DepartureOver(Photograph->Frame, Frame) < PlainDeparture;
   if (OnAGrid && WorthADrawnGrid(Frame, Track, Report.ModelMisfit)) {
     // The first stage's freed blocks are of other sizes than the grid's.
     ReleaseKeptBlocks();
