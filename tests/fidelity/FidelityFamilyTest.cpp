@@ -2,9 +2,9 @@
 // drawings (the ray painter's, the nearest samples' and strokes that cairo
 // rasterises; librsvg's SVG, a minute to render, is the benchmark's), sounds
 // (the tune, espeak's sentence, a recorded voice) and damage (grain over a
-// blur, ImageMagick's resizes and turns, our own JPEG round trip, uneven
-// light), each scored against the exact decode of the same picture before
-// it was damaged, and always in step with the drawn sound.
+// blur, ImageMagick's resizes, turns and keystone, our own JPEG round trip,
+// uneven light), each scored against the exact decode of the same picture
+// before it was damaged, and always in step with the drawn sound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,15 @@ TFamilyDamage OurJpeg(int Quality) {
   return Damage;
 }
 
+// ImageMagick's perspective distortion, the corners moved by up to 3 %: a
+// camera a few degrees off the axis.
+TFamilyDamage MagickKeystone() {
+  TFamilyDamage Damage;
+  Damage.Tool = TWarpTool::Magick;
+  Damage.Warp.Keystone = 0.03;
+  return Damage;
+}
+
 // Light falling to 70 % towards the bottom right corner, as a lamp's does.
 TFamilyDamage UnevenLight() {
   TFamilyDamage Damage;
@@ -65,7 +74,8 @@ TEST_P(FidelityFamily, BeatsTheExactDecodeInStepWithTheDrawing) {
   const TFamilyPicture Drawn = DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, {});
   const double Exact = ExactSnr(Drawn);
   const bool Warped = Case.Damage.Warp.Scale != 1 || Case.Damage.Warp.TurnDegrees != 0 ||
-                      Case.Damage.Warp.JpegQuality > 0 || Case.Damage.Warp.Light != 1;
+                      Case.Damage.Warp.JpegQuality > 0 || Case.Damage.Warp.Light != 1 ||
+                      Case.Damage.Warp.Keystone != 0;
   const bool Damaged = Warped || Case.Damage.Degradation.BlurSigma > 0 || Case.Damage.Degradation.NoiseSigma > 0;
   const TFamilyPicture Picture =
       Damaged ? DrawFamilyPicture(Sound, Case.Drawing, Case.Width, Case.Turns, Case.Damage) : TFamilyPicture{};
@@ -97,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
               MagickWarp(TMagickFilter::Triangle, 0.9, 0), 8},
         TCase{"RaysRecordedTurned", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
               MagickWarp(TMagickFilter::Mitchell, 1, 2.5), -2},
+        TCase{"RaysRecordedKeystone", TFamilyDrawing::Rays, TFamilySoundKind::RecordedSpeech, TTurns::Whole,
+              MagickKeystone(), 3},
         TCase{"StrokesRecordedLanczos92", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
               TTurns::Continuous, MagickWarp(TMagickFilter::Lanczos, 0.92, 0), 6},
         TCase{"StrokesRecordedJpeg85", TFamilyDrawing::Strokes, TFamilySoundKind::RecordedSpeech,
