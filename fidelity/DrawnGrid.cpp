@@ -498,11 +498,13 @@ bool TDrawnGrid::ChooseDrawing(const std::vector<double>& Sound, double FirstTri
     return false;
   }
   const std::array<double, 2> Phase = Tried[Best].Phase;
+  std::vector<std::vector<double>> LedSounds;
+  for (const double Lead : Leads) LedSounds.push_back(Led(Sound, Lead));
   for (const TGridDrawing Drawing : Drawings) {
     ShowCells(Drawing, Phase[0], Phase[1], GridTrialZones);
-    for (const double Lead : Leads)
-      if (Lead != 0 || Drawing != TGridDrawing::NearestRay)
-        Tried.push_back({Drawing, Phase, Lead, TrialMisfit(Led(Sound, Lead), TrialReach)});
+    for (std::size_t At = 0; At < Leads.size(); ++At)
+      if (Leads[At] != 0 || Drawing != TGridDrawing::NearestRay)
+        Tried.push_back({Drawing, Phase, Leads[At], TrialMisfit(LedSounds[At], TrialReach)});
   }
   std::stable_sort(Tried.begin(), Tried.end(),
                    [](const TGridChoice& One, const TGridChoice& Other) { return One.Misfit < Other.Misfit; });
