@@ -544,25 +544,33 @@ void TDrawnGrid::Note(const TGridChoice& Choice) {
   FReport.Lead = Choice.Lead;
 }
 
-void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut) {
+void TDrawnGrid::Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut,
+                       const std::vector<double>* Reading) {
   FitKernel(FReport.Reach, Sound, First ? nullptr : &Trusted, EveryZone);
   const TSoundData Data = PixelData(Sound, NoisePower(Sound), HoldOut, Trusted);
-  SolveMostProbableShared(Sound, Data, false, PosteriorRefits);
+  if (Reading) Sound = *Reading;
+  SolveMostProbableShared(Sound, Data, Reading != nullptr, PosteriorRefits);
 }
 
-void TDrawnGrid::Solve(std::vector<double>& Sound) {
+void TDrawnGrid::Solve(std::vector<double>& Sound, const std::vector<double>& Reading) {
   // Drawings the trials could not tell apart each take a first round from
   // their own start, the held-out pixels left out; the one that then
-  // explains those best goes on.
+  // explains those best goes on. The first solve starts from the first
+  // stage's reading, not its solution: the prior is first fitted to the
+  // start, and that stage's prior, wrong for a resampled grid, has smoothed
+  // its solution, which the next priors then keep (a Lanczos-resized ray
+  // painting 24.8 dB from the solution, 29.0 from the reading; 17.8 and 28.0
+  // on a nearest drawing enlarged 1.4 times).
   const std::vector<double> Start = Sound;
   const bool Contest = FContenders.size() > 1;
   TPixelTrust Trusted;
   double Best = -1;
   for (const TGridChoice& Choice : FContenders) {
     std::vector<double> Trial = Led(Start, Choice.Lead);
+    const std::vector<double> TrialReading = Led(Reading, Choice.Lead);
     TPixelTrust Trust;
     ShowCells(Choice.Drawing, Choice.Phase[0], Choice.Phase[1], EveryZone);
-    Round(Trial, Trust, true, Contest);
+    Round(Trial, Trust, true, Contest, &TrialReading);
     const double Misfit = Contest ? HeldOutMisfit(Trial) : 0;
     if (Best >= 0 && !(Misfit < Best)) continue;
     Best = Misfit;

@@ -119,8 +119,11 @@ class TDrawnGrid {
   // Tries every drawing and phase with Sound, the first stage's; true
   // where the best fits the trial zones better than FirstTrialMisfit.
   bool ChooseDrawing(const std::vector<double>& Sound, double FirstTrialMisfit);
-  // The rounds from Sound, which becomes the grid's, its gain settled.
-  void Solve(std::vector<double>& Sound);
+  // The rounds: the first kernel fitted to Sound, the first stage's
+  // solution, and the first solve started from Reading, that stage's reading
+  // of the pixels before its prior; Sound becomes the grid's, its gain
+  // settled.
+  void Solve(std::vector<double>& Sound, const std::vector<double>& Reading);
   // RobustMisfit of the held-out pixels with Sound.
   double HeldOutMisfit(const std::vector<double>& Sound) const;
   const TDrawnGridReport& Report() const { return FReport; }
@@ -164,9 +167,12 @@ class TDrawnGrid {
   // resize fits best at 1, most pictures at 2, Lanczos resizes at 3), and
   // a shorter one takes a fraction of the time.
   int ChooseReach(const TGridChoice& Best, const std::vector<double>& Sound);
-  // A kernel fit, the trust and a solve; the first without trust, the
-  // held-out pixels left out where HoldOut.
-  void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut);
+  // A kernel fit to Sound, the trust and a solve; the first without trust,
+  // the held-out pixels left out where HoldOut, the solve started from
+  // Reading (a reading, whose grain the prior's first fit allows for) where
+  // given, else from Sound.
+  void Round(std::vector<double>& Sound, TPixelTrust& Trusted, bool First, bool HoldOut,
+             const std::vector<double>* Reading = nullptr);
   // The sound's equations from the pixels, each trusted by how far Sound
   // misses it against the grain's NoisePower (Trust, 0 for those left
   // out: the held-out pixels where HoldOut).

@@ -103,16 +103,18 @@ struct TExactDecode {
 
 // The sound read on the drawn grid, where the first stage explains the
 // picture worse than its grain allows and a drawing on the grid fits the
-// trial zones better; kept where it explains the held-out pixels better
-// than the first stage's sound does. True where it is the result.
-bool ReadOnDrawnGrid(TDrawnGrid& Grid, const TTrackPixels& Track, TFidelityResult& Result) {
+// trial zones better, its first solve started from Reading, the first
+// stage's reading; kept where it explains the held-out pixels better than
+// the first stage's sound does. True where it is the result.
+bool ReadOnDrawnGrid(TDrawnGrid& Grid, const TTrackPixels& Track, const std::vector<double>& Reading,
+                     TFidelityResult& Result) {
   TFidelityReport& Report = Result.Report;
   const double FirstTrial = PixelMisfit(Report.Model, Track, Result.Sound, GridTrialZones);
   const bool Chosen = Grid.ChooseDrawing(Result.Sound, FirstTrial);
   std::vector<double> Sound = Result.Sound;
   double Misfit = -1;
   if (Chosen) {
-    Grid.Solve(Sound);
+    Grid.Solve(Sound, Reading);
     for (double& Sample : Sound) Sample = std::clamp(Sample, LowestSample, HighestSample);
     Misfit = Grid.HeldOutMisfit(Sound);
   }
@@ -163,6 +165,7 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
   Report.Model = StartingModel(Frame, Track, Anchor);
   Report.GrainSigma = Track.GrainSigma;
   Result.Sound = StartingSound(Frame, Track, Anchor, EveryZone, FirstReadings, Report.ShownSamples);
+  const std::vector<double> Reading = Result.Sound;
   if (Report.ShownSamples == 0) Fail(TMessage::NoSpiralBands);
   for (Report.Rounds = 0; Report.Rounds < Rounds; ++Report.Rounds) {
     TPixelTrust Trust = PixelTrust(Report.Model, Track, Result.Sound);
@@ -188,7 +191,7 @@ TFidelityResult DecodeInTruePlane(const TRasterView& Source, const TMeasuredGeom
     // The first stage's freed blocks are of other sizes than the grid's.
     ReleaseKeptBlocks();
     Grid.emplace(Frame, Track);
-    if (!ReadOnDrawnGrid(*Grid, Track, Result)) Grid.reset();
+    if (!ReadOnDrawnGrid(*Grid, Track, Reading, Result)) Grid.reset();
   }
   if (Exact) {
     Report.ExactMisfit = Grid ? Grid->HeldOutMisfit(Exact->Sound)
