@@ -39,8 +39,10 @@ void PrintDrawnGrid(const std::string& Picture, const TDrawnGridReport& Grid) {
               Grid.Lead, std::sqrt(Grid.TrialMisfit), std::sqrt(Grid.FirstTrialMisfit));
   if (Grid.Misfit >= 0)
     std::printf("; resampled by a kernel of reach %d, gain %.3f, spread %.2f down and %.2f across drawn pixels, "
-                "%d rounds; misses the held-out pixels by %.3f grey levels against %.3f",
-                Grid.Reach, Grid.KernelGain, Grid.SpreadDown, Grid.SpreadAcross, Grid.Rounds, std::sqrt(Grid.Misfit),
+                "solved first from the first stage's %s, %d rounds; misses the held-out pixels by %.3f grey levels "
+                "against %.3f",
+                Grid.Reach, Grid.KernelGain, Grid.SpreadDown, Grid.SpreadAcross,
+                Grid.FromReading ? "reading" : "solution", Grid.Rounds, std::sqrt(Grid.Misfit),
                 std::sqrt(Grid.FirstMisfit));
   std::printf("; %s\n", Grid.Used ? "its sound is the result" : "not used");
 }

@@ -556,13 +556,14 @@ void TDrawnGrid::Solve(std::vector<double>& Sound, const std::vector<double>& Re
   // Drawings the trials could not tell apart each take a first round from
   // their own start, the held-out pixels left out; the one that then
   // explains those best goes on. The first solve starts from the first
-  // stage's reading, not its solution: the prior is first fitted to the
-  // start, and that stage's prior, wrong for a resampled grid, has smoothed
-  // its solution, which the next priors then keep (a Lanczos-resized ray
-  // painting 24.8 dB from the solution, 29.0 from the reading; 17.8 and 28.0
-  // on a nearest drawing enlarged 1.4 times).
+  // stage's reading: the prior is first fitted to the start, and that
+  // stage's prior, wrong for a resampled grid, has smoothed its solution,
+  // which the next priors then keep (a Lanczos-resized ray painting 24.8 dB
+  // from the solution, 29.0 from the reading; 17.8 and 28.0 on a nearest
+  // drawing enlarged 1.4 times). Where the reading is poor and the smoothing
+  // right (a photograph's, a tune's), the winning drawing's round from the
+  // solution explains the held-out pixels better and goes on instead.
   const std::vector<double> Start = Sound;
-  const bool Contest = FContenders.size() > 1;
   TPixelTrust Trusted;
   double Best = -1;
   for (const TGridChoice& Choice : FContenders) {
@@ -570,15 +571,23 @@ void TDrawnGrid::Solve(std::vector<double>& Sound, const std::vector<double>& Re
     const std::vector<double> TrialReading = Led(Reading, Choice.Lead);
     TPixelTrust Trust;
     ShowCells(Choice.Drawing, Choice.Phase[0], Choice.Phase[1], EveryZone);
-    Round(Trial, Trust, true, Contest, &TrialReading);
-    const double Misfit = Contest ? HeldOutMisfit(Trial) : 0;
+    Round(Trial, Trust, true, true, &TrialReading);
+    const double Misfit = HeldOutMisfit(Trial);
     if (Best >= 0 && !(Misfit < Best)) continue;
     Best = Misfit;
     Note(Choice);
     Sound = std::move(Trial);
     Trusted = std::move(Trust);
   }
-  if (Contest) ShowCells(FReport.Drawing, FReport.PhaseDown, FReport.PhaseAcross, EveryZone);
+  if (FContenders.size() > 1) ShowCells(FReport.Drawing, FReport.PhaseDown, FReport.PhaseAcross, EveryZone);
+  std::vector<double> FromSolution = Led(Start, FReport.Lead);
+  TPixelTrust SolutionTrust;
+  Round(FromSolution, SolutionTrust, true, true);
+  FReport.FromReading = !(HeldOutMisfit(FromSolution) < Best);
+  if (!FReport.FromReading) {
+    Sound = std::move(FromSolution);
+    Trusted = std::move(SolutionTrust);
+  }
   for (FReport.Rounds = 1; FReport.Rounds < Rounds; ++FReport.Rounds)
     Round(Sound, Trusted, false, FReport.Rounds + 1 == Rounds);
   const double Gain = SettleSoundGain(FTrack.GapGrey, Sound);

@@ -95,6 +95,7 @@ struct TDrawnGridReport {
   double Scale = 1;                       // picture pixels per drawn one
   double Lead = 0;                        // samples the first stage's sound was taken earlier to start from
   int Reach = 0;                          // the rounds' kernel's, drawn pixels either way
+  bool FromReading = true;                // the first solve from the first stage's reading, not its solution
   double KernelGain = 0, SpreadDown = 0, SpreadAcross = 0;
   // Grey levels squared (RobustMisfit): the best trial's and the first
   // stage's on the trial pixels, and the grid's and the first stage's on

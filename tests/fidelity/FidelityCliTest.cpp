@@ -79,7 +79,10 @@ TEST_F(FidelityCli, VerboseNamesTheDrawnGridOfAnEnlargedRayPainting) {
                              "ray lands on it, 1."),
             std::string::npos)
       << High.Output;
-  EXPECT_NE(High.Output.find("drawn pixels, 3 rounds; misses the held-out pixels by"), std::string::npos) << High.Output;
+  EXPECT_NE(High.Output.find("drawn pixels, solved first from the first stage's reading, 3 rounds; misses the "
+                             "held-out pixels by"),
+            std::string::npos)
+      << High.Output;
   EXPECT_NE(High.Output.find("; its sound is the result\n"), std::string::npos) << High.Output;
 }
 
